@@ -1,0 +1,33 @@
+#include "cli/TerminalMessageBoxService.h"
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace foldwright::cli {
+
+int TerminalMessageBoxService::ShowMessage(const std::string& text, int style) {
+    out_ << "foldwright-cli: " << text;
+    if (style != QuestionStyle) {
+        out_ << '\n' << std::flush;
+        return IDOK;
+    }
+    return answerQuestion();
+}
+
+int TerminalMessageBoxService::answerQuestion() {
+    if (answerYes_) {
+        out_ << " yes (--yes)\n" << std::flush;
+        return IDYES;
+    }
+    if (!interactive_) {
+        out_ << " no (standard input is not a terminal; --yes answers yes)\n" << std::flush;
+        return IDNO;
+    }
+    out_ << " [y/n] " << std::flush;
+    std::string answer;
+    std::getline(in_, answer);
+    return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" ? IDYES : IDNO;
+}
+
+}  // namespace foldwright::cli

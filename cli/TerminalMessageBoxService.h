@@ -1,0 +1,28 @@
+#pragma once
+
+#include <iosfwd>
+
+#include "conversion/MessageBoxService.h"
+
+namespace foldwright::cli {
+
+// Message boxes on a terminal: every text goes to `out` (standard error). The width question is
+// answered Yes when `answerYes`, else asked on `in` when it is interactive (y or yes is Yes,
+// anything else No), and otherwise answered No.
+class TerminalMessageBoxService final : public MessageBoxService {
+public:
+    TerminalMessageBoxService(std::ostream& out, std::istream& in, bool interactive, bool answerYes)
+        : out_(out), in_(in), interactive_(interactive), answerYes_(answerYes) {}
+
+    int ShowMessage(const std::string& text, int style) override;
+
+private:
+    int answerQuestion();
+
+    std::ostream& out_;
+    std::istream& in_;
+    bool interactive_;
+    bool answerYes_;
+};
+
+}  // namespace foldwright::cli

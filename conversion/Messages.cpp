@@ -1,0 +1,58 @@
+#include "conversion/Messages.h"
+
+#include <algorithm>
+
+namespace foldwright::messages {
+
+namespace {
+
+std::string Quoted(std::string_view path) {
+    return "\"" + std::string(path) + "\"";
+}
+
+std::string Plural(std::uint64_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string Completion(std::uint64_t overlongLines, LineWidth width) {
+    std::string text(Complete);
+    if (overlongLines == 0) {
+        return text;
+    }
+    const int limit = std::max<int>(width, 0);
+    text += "\n\n" + Plural(overlongLines, "line has", "lines have") + " a word longer than " +
+            Plural(static_cast<std::uint64_t>(limit), "character", "characters") +
+            (overlongLines == 1 ? "; the word was written whole on a line of its own."
+                                : "; each such word was written whole on a line of its own.");
+    return text;
+}
+
+std::string CannotOpenSource(std::string_view path, const FileError& error) {
+    return "Could not open the source file " + Quoted(path) + ": " + error.reason() + ".";
+}
+
+std::string CannotReadSource(std::string_view path, const FileError& error) {
+    return "Could not read the source file " + Quoted(path) + ": " + error.reason() + ".";
+}
+
+std::string Utf16Source(std::string_view path) {
+    return "The source file " + Quoted(path) +
+           " is UTF-16 text, which can not be converted. Save it as UTF-8 text first.";
+}
+
+std::string CannotOpenDestination(std::string_view path, const FileError& error) {
+    return "Could not open the save file " + Quoted(path) + ": " + error.reason() + ".";
+}
+
+std::string ConversionFailed(std::string_view sourcePath, std::string_view destinationPath,
+                             const FileError& error) {
+    const bool reading = error.role() == FileRole::Source;
+    return std::string(reading ? "Could not read the source file "
+                               : "Could not write the save file ") +
+           Quoted(reading ? sourcePath : destinationPath) + ": " + error.reason() +
+           ". The save file " + Quoted(destinationPath) + " is incomplete.";
+}
+
+}  // namespace foldwright::messages

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "conversion/FileError.h"
+#include "conversion/LineWidth.h"
+
+namespace foldwright {
+
+// The texts that the conversion command shows.
+namespace messages {
+
+inline constexpr std::string_view NotSet = "You must set \"source\" and \"Save\" files.";
+inline constexpr std::string_view SameFile = "\"Source\" and \"Save\" files can not be the same.";
+inline constexpr std::string_view WidthQuestion =
+    "It is not suggested that you set the maxium line length less than 20 characters. "
+    "Would you like to continue?";
+inline constexpr std::string_view Complete = "Conversion complete.";
+inline constexpr std::string_view WidthNotANumber = "The line width must be a number, such as 70.";
+inline constexpr std::string_view WidthOutOfRange =
+    "The line width must be a number from -32768 to 32767.";
+
+// "Conversion complete.", followed, when some lines had to be left longer than the width, by
+// how many and why.
+std::string Completion(std::uint64_t overlongLines, LineWidth width);
+
+std::string CannotOpenSource(std::string_view path, const FileError& error);
+std::string CannotReadSource(std::string_view path, const FileError& error);
+std::string Utf16Source(std::string_view path);
+std::string CannotOpenDestination(std::string_view path, const FileError& error);
+// A failure once the save file has been emptied: its reason, and that the save file is
+// incomplete.
+std::string ConversionFailed(std::string_view sourcePath, std::string_view destinationPath,
+                             const FileError& error);
+
+}  // namespace messages
+
+}  // namespace foldwright

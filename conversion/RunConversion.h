@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "conversion/MessageBoxService.h"
+#include "conversion/SystemCalls.h"
+#include "conversion/TextReader.h"
+
+namespace foldwright {
+
+// A path text equal to this, exactly, means that no file has been chosen.
+inline constexpr std::string_view NoFileMarker = "(None)";
+// A width below this needs the user's confirmation.
+inline constexpr double SuggestedMinimumWidth = 20;
+
+enum class ConversionOutcome {
+    Converted,     // the destination holds the wrapped copy; "Conversion complete." was shown
+    NotSet,        // a path was "(None)"
+    SameFile,      // the two paths name one file
+    Declined,      // the user answered No to the width question
+    InvalidWidth,  // the width text holds no usable width
+    Failed,        // a file could not be opened, read, written or closed
+};
+
+// The "Convert file" command. Checks the request, asks before a width below 20, converts the
+// source into the destination through WrapLines and reports the outcome through `messageBox`:
+// every outcome shows exactly one report, except No to the width question, which shows nothing
+// more. Refusals touch no file; the source is never written; the destination is opened only
+// after the source and emptied only once it is known not to be the source. Both files are
+// closed, the destination first, before the last message shows.
+ConversionOutcome RunConversion(const std::string& sourcePath, const std::string& destinationPath,
+                                const std::string& widthText, MessageBoxService& messageBox);
+
+// The same on the given system calls and block size: the seam through which tests make the file
+// layer fail or move in small steps.
+ConversionOutcome RunConversion(const std::string& sourcePath, const std::string& destinationPath,
+                                const std::string& widthText, MessageBoxService& messageBox,
+                                SystemCalls& system,
+                                std::size_t blockSize = TextReader::DefaultBlockSize);
+
+}  // namespace foldwright

@@ -1,0 +1,61 @@
+#include "conversion/TextReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace foldwright {
+
+TextReader::TextReader(ByteSource& source, std::size_t blockSize)
+    : source_(source), blockSize_(std::max<std::size_t>(blockSize, 1)), buffer_(2 * blockSize_) {}
+
+std::size_t TextReader::require(std::size_t count) {
+    while (available() < count && readMore()) {
+    }
+    return available();
+}
+
+bool TextReader::readMore() {
+    if (ended_) {
+        return false;
+    }
+    if (buffer_.size() - end_ < blockSize_) {
+        compact();
+        if (buffer_.size() - end_ < blockSize_) {
+            buffer_.resize(end_ + 2 * blockSize_);
+        }
+    }
+    const std::size_t count = source_.read(buffer_.data() + end_, buffer_.size() - end_);
+    if (count == 0) {
+        ended_ = true;
+        return false;
+    }
+    end_ += count;
+    return true;
+}
+
+void TextReader::compact() {
+    if (start_ == 0) {
+        return;
+    }
+    std::memmove(buffer_.data(), buffer_.data() + start_, available());
+    crScan_ = std::max(crScan_, start_) - start_;
+    lfScan_ = std::max(lfScan_, start_) - start_;
+    end_ -= start_;
+    start_ = 0;
+}
+
+std::size_t TextReader::findByte(std::size_t& scan, char byte) {
+    scan = std::max(scan, start_);
+    if (scan < end_ && buffer_[scan] != byte) {
+        const void* found = std::memchr(buffer_.data() + scan, byte, end_ - scan);
+        scan = found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data())
+                     : end_;
+    }
+    return scan;
+}
+
+const char* TextReader::findTerminator() {
+    return buffer_.data() + std::min(findByte(crScan_, '\r'), findByte(lfScan_, '\n'));
+}
+
+}  // namespace foldwright

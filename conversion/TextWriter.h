@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "conversion/ByteSink.h"
+
+namespace foldwright {
+
+// Buffered writing of a destination text in large blocks; every byte reaches the sink through
+// `flush`, the one place where a write can fail.
+class TextWriter {
+public:
+    static constexpr std::size_t DefaultBlockSize = std::size_t{1} << 20;
+
+    explicit TextWriter(ByteSink& sink, std::size_t blockSize = DefaultBlockSize);
+
+    void write(const char* data, std::size_t size) {
+        if (size <= buffer_.size() - used_) {
+            std::memcpy(buffer_.data() + used_, data, size);
+            used_ += size;
+        } else {
+            writeLarge(data, size);
+        }
+    }
+    // Every written line ends with CR LF, whatever ended it in the source.
+    void writeLineEnd() { write("\r\n", 2); }
+    void writeLine(const char* data, std::size_t size) {
+        write(data, size);
+        writeLineEnd();
+    }
+    // Hands everything buffered to the sink; throws FileError when the sink fails.
+    void flush();
+
+private:
+    void writeLarge(const char* data, std::size_t size);
+
+    ByteSink& sink_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+};
+
+}  // namespace foldwright

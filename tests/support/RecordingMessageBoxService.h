@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "conversion/MessageBoxService.h"
+
+namespace foldwright::testing {
+
+struct ShownMessage {
+    std::string text;
+    int style;
+    bool operator==(const ShownMessage&) const = default;
+};
+
+// Records every message box it is asked to show and answers questions with a chosen button.
+class RecordingMessageBoxService final : public MessageBoxService {
+public:
+    explicit RecordingMessageBoxService(int questionAnswer = IDYES) : answer_(questionAnswer) {}
+
+    int ShowMessage(const std::string& text, int style) override {
+        shown.push_back({text, style});
+        return style == QuestionStyle ? answer_ : IDOK;
+    }
+
+    std::vector<ShownMessage> shown;
+
+private:
+    int answer_;
+};
+
+}  // namespace foldwright::testing

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "conversion/LineWidth.h"
+#include "conversion/MemoryStreams.h"
+#include "conversion/TextReader.h"
+#include "conversion/TextWriter.h"
+#include "conversion/WrapLines.h"
+
+namespace foldwright::testing {
+
+struct Wrapped {
+    std::string output;
+    std::uint64_t overlongLines = 0;
+};
+
+// Runs the streaming WrapLines over bytes in memory. Small `blockSize` and `maxRead` values make
+// characters, blanks and CR LF pairs fall across the edges of blocks.
+inline Wrapped WrapInMemory(std::string_view source, LineWidth width,
+                            std::size_t blockSize = TextReader::DefaultBlockSize,
+                            std::size_t maxRead = static_cast<std::size_t>(-1)) {
+    MemorySource input(source, maxRead);
+    MemorySink output;
+    TextReader reader(input, blockSize);
+    TextWriter writer(output, blockSize);
+    const WrapResult result = WrapLines(reader, writer, width);
+    writer.flush();
+    return {output.bytes(), result.overlongLines};
+}
+
+}  // namespace foldwright::testing
