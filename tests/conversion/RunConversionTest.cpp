@@ -1,0 +1,616 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "conversion/RunConversion.h"
+#include "tests/support/RecordingMessageBoxService.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/WrapInMemory.h"
+
+namespace foldwright::testing {
+
+void PrintTo(const ShownMessage& message, std::ostream* os) {
+    *os << "style " << message.style << ": \"" << message.text << "\"";
+}
+
+}  // namespace foldwright::testing
+
+namespace foldwright {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using testing::ReadFile;
+using testing::RecordingMessageBoxService;
+using testing::ShownMessage;
+using testing::TemporaryFolder;
+
+ShownMessage Report(std::string text) {
+    return {std::move(text), 64};
+}
+
+// Names each case of a table after its `name`.
+// Failure messages name the case rather than dump its bytes.
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct ByName {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& c) const {
+        return c.param.name;
+    }
+};
+
+const ShownMessage NotSet = Report("You must set \"source\" and \"Save\" files.");
+const ShownMessage SameFile = Report("\"Source\" and \"Save\" files can not be the same.");
+const ShownMessage Complete = Report("Conversion complete.");
+const ShownMessage WidthQuestion{
+    "It is not suggested that you set the maxium line length less than 20 characters. "
+    "Would you like to continue?",
+    68};
+
+const std::string SourceText = "The quick brown fox\r\njumps over the lazy dog\n";
+const std::string ConvertedAt10 = "The quick\r\nbrown fox\r\njumps over\r\nthe lazy\r\ndog\r\n";
+const std::string OldDestination = "an older save file that must survive\r\n";
+
+class ConversionTest : public ::testing::Test {
+protected:
+    ConversionOutcome Run(const std::string& sourcePath, const std::string& destinationPath,
+                          const std::string& widthText = "70", int answer = IDYES) {
+        RecordingMessageBoxService service(answer);
+        const ConversionOutcome outcome =
+            RunConversion(sourcePath, destinationPath, widthText, service);
+        shown = service.shown;
+        return outcome;
+    }
+
+    TemporaryFolder folder;
+    const std::string source = folder.write("source.txt", SourceText);
+    const std::string destination = folder.file("destination.txt");
+    std::vector<ShownMessage> shown;
+};
+
+// --- Converted --------------------------------------------------------------------------------
+
+TEST_F(ConversionTest, ConvertsIntoANewDestinationAndReportsCompletion) {
+    EXPECT_EQ(Run(source, destination, "10"), ConversionOutcome::Converted);
+    EXPECT_THAT(shown, ElementsAre(WidthQuestion, Complete));
+    EXPECT_EQ(ReadFile(destination), ConvertedAt10);
+    EXPECT_EQ(ReadFile(source), SourceText);
+}
+
+TEST_F(ConversionTest, RewritesAnExistingLongerDestinationWithNoOldBytesLeft) {
+    folder.write("destination.txt", std::string(10000, 'x'));
+    EXPECT_EQ(Run(source, destination, "10"), ConversionOutcome::Converted);
+    EXPECT_EQ(ReadFile(destination), ConvertedAt10);
+}
+
+TEST_F(ConversionTest, EmptiesAnExistingDestinationWhenTheSourceIsEmpty) {
+    const std::string empty = folder.write("empty.txt", "");
+    folder.write("destination.txt", OldDestination);
+    EXPECT_EQ(Run(empty, destination), ConversionOutcome::Converted);
+    EXPECT_THAT(shown, ElementsAre(Complete));
+    EXPECT_EQ(fs::file_size(destination), 0u);
+}
+
+// A source larger than one read block goes through the file layer exactly as through memory.
+TEST_F(ConversionTest, ConvertsASourceOfSeveralBlocksAsInMemory) {
+    std::string big;
+    for (int i = 0; big.size() < 3 * TextReader::DefaultBlockSize + 12345; ++i) {
+        big += "line " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'w') +
+               " tail words here" +
+               (i % 3 == 0   ? "\r\n"
+                : i % 3 == 1 ? "\n"
+                             : "\r");
+    }
+    const std::string bigSource = folder.write("big.txt", big);
+    EXPECT_EQ(Run(bigSource, destination, "40"), ConversionOutcome::Converted);
+    EXPECT_EQ(ReadFile(destination), testing::WrapInMemory(big, 40).output);
+}
+
+// --- A path not set ---------------------------------------------------------------------------
+
+struct NotSetCase {
+    const char* name;
+    bool sourceUnset;
+    bool destinationUnset;
+    const char* widthText;
+};
+
+class NotSetCases : public ConversionTest, public ::testing::WithParamInterface<NotSetCase> {};
+
+// The width text is not even looked at: a bad one still gives only the not-set message.
+TEST_P(NotSetCases, ShowsOnlyTheNotSetMessageAndTouchesNoFile) {
+    const NotSetCase& c = GetParam();
+    folder.write("destination.txt", OldDestination);
+    EXPECT_EQ(Run(c.sourceUnset ? "(None)" : source, c.destinationUnset ? "(None)" : destination,
+                  c.widthText),
+              ConversionOutcome::NotSet);
+    EXPECT_THAT(shown, ElementsAre(NotSet));
+    EXPECT_EQ(ReadFile(destination), OldDestination);
+    EXPECT_EQ(ReadFile(source), SourceText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    APathIsTheMarker, NotSetCases,
+    ::testing::Values(NotSetCase{"both", true, true, "70"},
+                      NotSetCase{"source_only", true, false, "70"},
+                      NotSetCase{"destination_only", false, true, "70"},
+                      NotSetCase{"both_with_a_small_width", true, true, "5"},
+                      NotSetCase{"source_with_an_empty_width", true, false, ""},
+                      NotSetCase{"destination_with_letters_as_width", false, true, "ab"}),
+    ByName());
+
+// A text that only resembles the marker is a path: equal look-alikes reach the same-file check.
+class MarkerLookAlikes : public ConversionTest,
+                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MarkerLookAlikes, CountAsAChosenPath) {
+    EXPECT_EQ(Run(GetParam(), GetParam()), ConversionOutcome::SameFile);
+    EXPECT_THAT(shown, ElementsAre(SameFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(CaseOrBlanks, MarkerLookAlikes,
+                         ::testing::Values("(none)", "(NONE)", " (None)", "(None) ", "None",
+                                           "(None)\n"));
+
+TEST_F(ConversionTest, TriesToOpenASourceWhosePathOnlyResemblesTheMarker) {
+    EXPECT_EQ(Run("(none)", destination), ConversionOutcome::Failed);
+    EXPECT_THAT(shown,
+                ElementsAre(Report(
+                    "Could not open the source file \"(none)\": No such file or directory.")));
+}
+
+// --- The same file ----------------------------------------------------------------------------
+
+TEST_F(ConversionTest, RefusesEqualPathsAndKeepsTheFile) {
+    EXPECT_EQ(Run(source, source, "5"), ConversionOutcome::SameFile);
+    EXPECT_THAT(shown, ElementsAre(SameFile));
+    EXPECT_EQ(ReadFile(source), SourceText);
+}
+
+TEST_F(ConversionTest, RefusesEqualPathsOfAMissingFileWithoutCreatingIt) {
+    EXPECT_EQ(Run(destination, destination), ConversionOutcome::SameFile);
+    EXPECT_THAT(shown, ElementsAre(SameFile));
+    EXPECT_FALSE(fs::exists(destination));
+}
+
+struct OtherNameCase {
+    const char* name;
+    std::string (*makeName)(const TemporaryFolder& folder, const std::string& source);
+};
+
+class OtherNamesOfTheSource : public ConversionTest,
+                              public ::testing::WithParamInterface<OtherNameCase> {};
+
+// Different texts that name the source itself must never empty it.
+TEST_P(OtherNamesOfTheSource, AreRefusedAsTheSameFileAndLeaveTheSourceIntact) {
+    const std::string otherName = GetParam().makeName(folder, source);
+    ASSERT_NE(otherName, source);
+    EXPECT_EQ(Run(source, otherName, "10"), ConversionOutcome::SameFile);
+    EXPECT_THAT(shown, ElementsAre(WidthQuestion, SameFile));
+    EXPECT_EQ(ReadFile(source), SourceText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LinksAndSpellings, OtherNamesOfTheSource,
+    ::testing::Values(
+        OtherNameCase{"symbolic_link",
+                      [](const TemporaryFolder& f, const std::string& s) {
+                          fs::create_symlink(s, f.file("symbolic.txt"));
+                          return f.file("symbolic.txt");
+                      }},
+        OtherNameCase{"hard_link",
+                      [](const TemporaryFolder& f, const std::string& s) {
+                          fs::create_hard_link(s, f.file("hard.txt"));
+                          return f.file("hard.txt");
+                      }},
+        OtherNameCase{"dot_slash",
+                      [](const TemporaryFolder& f, const std::string&) {
+                          return (f.path() / "." / "source.txt").string();
+                      }},
+        OtherNameCase{"double_slash",
+                      [](const TemporaryFolder& f, const std::string&) {
+                          return f.path().string() + "//source.txt";
+                      }},
+        OtherNameCase{"through_the_parent_folder",
+                      [](const TemporaryFolder& f, const std::string&) {
+                          return (f.path() / ".." / f.path().filename() / "source.txt").string();
+                      }}),
+    ByName());
+
+// --- The width --------------------------------------------------------------------------------
+
+// Three lines that tell the widths apart: 19 from 20, 2 from 3, and 0 from 1 (a lone blank).
+const std::string WidthSource = "aa bb cc dd ee ff gg hh ii jj kk\r\na b c\r\n \r\n";
+
+const std::string Overlong14At0 =
+    "Conversion complete.\n\n14 lines have a word longer than 0 characters; each such word was "
+    "written whole on a line of its own.";
+const std::string At0 =
+    "aa\r\nbb\r\ncc\r\ndd\r\nee\r\nff\r\ngg\r\nhh\r\nii\r\njj\r\nkk\r\n"
+    "a\r\nb\r\nc\r\n\r\n\r\n";
+
+struct WidthCase {
+    const char* name;
+    const char* widthText;
+    bool asks;
+    std::string expected;
+    std::string completion = "Conversion complete.";
+};
+
+class WidthCases : public ConversionTest, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(WidthCases, AsksBelowTwentyAndConvertsAtTheRoundedWidthAfterYes) {
+    const WidthCase& c = GetParam();
+    const std::string widthSource = folder.write("width.txt", WidthSource);
+    EXPECT_EQ(Run(widthSource, destination, c.widthText, IDYES), ConversionOutcome::Converted);
+    if (c.asks) {
+        EXPECT_THAT(shown, ElementsAre(WidthQuestion, Report(c.completion)));
+    } else {
+        EXPECT_THAT(shown, ElementsAre(Report(c.completion)));
+    }
+    EXPECT_EQ(ReadFile(destination), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WidthTexts, WidthCases,
+    ::testing::Values(
+        WidthCase{"seventy", "70", false, WidthSource},
+        WidthCase{"twenty", "20", false, "aa bb cc dd ee ff gg\r\nhh ii jj kk\r\na b c\r\n \r\n"},
+        WidthCase{"nineteen", "19", true, "aa bb cc dd ee ff\r\ngg hh ii jj kk\r\na b c\r\n \r\n"},
+        WidthCase{"nineteen_and_a_half_rounds_to_twenty", "19.5", true,
+                  "aa bb cc dd ee ff gg\r\nhh ii jj kk\r\na b c\r\n \r\n"},
+        WidthCase{"five", "5", true,
+                  "aa bb\r\ncc dd\r\nee ff\r\ngg hh\r\nii jj\r\nkk\r\na b c\r\n \r\n"},
+        WidthCase{"two_and_a_half_rounds_to_two", "2.5", true,
+                  "aa\r\nbb\r\ncc\r\ndd\r\nee\r\nff\r\ngg\r\nhh\r\nii\r\njj\r\nkk\r\n"
+                  "a\r\nb\r\nc\r\n \r\n"},
+        WidthCase{"zero", "0", true, At0, Overlong14At0},
+        WidthCase{"half_rounds_to_zero", ".5", true, At0, Overlong14At0},
+        WidthCase{"minus_nine_behaves_as_zero", "-9", true, At0, Overlong14At0}),
+    ByName());
+
+class DeclinedWidths : public ConversionTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DeclinedWidths, CreateNoDestination) {
+    EXPECT_EQ(Run(source, destination, GetParam(), IDNO), ConversionOutcome::Declined);
+    EXPECT_THAT(shown, ElementsAre(WidthQuestion));
+    EXPECT_FALSE(fs::exists(destination));
+}
+
+TEST_P(DeclinedWidths, KeepTheContentOfAnExistingDestination) {
+    folder.write("destination.txt", OldDestination);
+    EXPECT_EQ(Run(source, destination, GetParam(), IDNO), ConversionOutcome::Declined);
+    EXPECT_THAT(shown, ElementsAre(WidthQuestion));
+    EXPECT_EQ(ReadFile(destination), OldDestination);
+}
+
+INSTANTIATE_TEST_SUITE_P(BelowTwenty, DeclinedWidths,
+                         ::testing::Values("19", "5", "0", "-9", ".5", "19.5"));
+
+// Only No stops: any other answer, whatever the button, goes on.
+TEST_F(ConversionTest, GoesOnAfterAnyAnswerButNo) {
+    EXPECT_EQ(Run(source, destination, "10", IDOK), ConversionOutcome::Converted);
+    EXPECT_EQ(ReadFile(destination), ConvertedAt10);
+}
+
+struct BadWidthCase {
+    const char* name;
+    const char* widthText;
+    const char* message;
+};
+
+const char* const NotANumber = "The line width must be a number, such as 70.";
+const char* const OutOfRange = "The line width must be a number from -32768 to 32767.";
+
+class BadWidths : public ConversionTest, public ::testing::WithParamInterface<BadWidthCase> {};
+
+// Checked before the question, so that no Yes is followed by a refusal, and before any file.
+TEST_P(BadWidths, GiveTheirMessageAndOpenNothing) {
+    const BadWidthCase& c = GetParam();
+    EXPECT_EQ(Run(source, destination, c.widthText), ConversionOutcome::InvalidWidth);
+    EXPECT_THAT(shown, ElementsAre(Report(c.message)));
+    EXPECT_FALSE(fs::exists(destination));
+}
+
+INSTANTIATE_TEST_SUITE_P(WidthTexts, BadWidths,
+                         ::testing::Values(BadWidthCase{"empty", "", NotANumber},
+                                           BadWidthCase{"blanks_only", "  ", NotANumber},
+                                           BadWidthCase{"letters", "ab", NotANumber},
+                                           BadWidthCase{"lone_minus", "-", NotANumber},
+                                           BadWidthCase{"lone_plus", "+", NotANumber},
+                                           BadWidthCase{"lone_point", ".", NotANumber},
+                                           BadWidthCase{"far_too_wide", "99999", OutOfRange},
+                                           BadWidthCase{"far_too_negative", "-32769", OutOfRange}),
+                         ByName());
+
+// --- The completion message for words longer than the width ----------------------------------
+
+struct OverlongCase {
+    const char* name;
+    const char* widthText;
+    std::string source;
+    std::string completion;
+};
+
+class OverlongCases : public ConversionTest, public ::testing::WithParamInterface<OverlongCase> {};
+
+TEST_P(OverlongCases, CountTheLinesLeftLongerThanTheWidth) {
+    const OverlongCase& c = GetParam();
+    const std::string overlongSource = folder.write("overlong.txt", c.source);
+    EXPECT_EQ(Run(overlongSource, destination, c.widthText), ConversionOutcome::Converted);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), Report(c.completion));
+}
+
+const std::string Word71 = std::string(71, 'w');
+
+INSTANTIATE_TEST_SUITE_P(
+    Completion, OverlongCases,
+    ::testing::Values(
+        OverlongCase{"none", "70", "short words only\r\n" + std::string(70, 'x') + "\r\n",
+                     "Conversion complete."},
+        OverlongCase{"one_line", "70", "a " + Word71 + " b\r\n",
+                     "Conversion complete.\n\n1 line has a word longer than 70 characters; the "
+                     "word was written whole on a line of its own."},
+        OverlongCase{"three_lines", "70", Word71 + "\r\n" + Word71 + " " + Word71 + "\r\n",
+                     "Conversion complete.\n\n3 lines have a word longer than 70 characters; each "
+                     "such word was written whole on a line of its own."},
+        OverlongCase{"width_of_one_character", "1", "ab c\r\n",
+                     "Conversion complete.\n\n1 line has a word longer than 1 character; the "
+                     "word was written whole on a line of its own."}),
+    ByName());
+
+// --- Failures ---------------------------------------------------------------------------------
+
+struct SourceFailureCase {
+    const char* name;
+    std::string (*makeSource)(const TemporaryFolder& folder);
+    const char* reason;
+};
+
+class SourceFailures : public ConversionTest,
+                       public ::testing::WithParamInterface<SourceFailureCase> {
+protected:
+    std::string ExpectedMessage(const std::string& path) const {
+        return "Could not open the source file \"" + path + "\": " + GetParam().reason + ".";
+    }
+};
+
+TEST_P(SourceFailures, ReportTheSourceAndCreateNoDestination) {
+    const std::string badSource = GetParam().makeSource(folder);
+    EXPECT_EQ(Run(badSource, destination), ConversionOutcome::Failed);
+    EXPECT_THAT(shown, ElementsAre(Report(ExpectedMessage(badSource))));
+    EXPECT_FALSE(fs::exists(destination));
+}
+
+TEST_P(SourceFailures, LeaveAnExistingDestinationUntouched) {
+    const std::string badSource = GetParam().makeSource(folder);
+    folder.write("destination.txt", OldDestination);
+    EXPECT_EQ(Run(badSource, destination), ConversionOutcome::Failed);
+    EXPECT_THAT(shown, ElementsAre(Report(ExpectedMessage(badSource))));
+    EXPECT_EQ(ReadFile(destination), OldDestination);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SourceCannotBeOpened, SourceFailures,
+    ::testing::Values(
+        SourceFailureCase{"missing", [](const TemporaryFolder& f) { return f.file("missing.txt"); },
+                          "No such file or directory"},
+        SourceFailureCase{"folder",
+                          [](const TemporaryFolder& f) {
+                              fs::create_directory(f.file("folder"));
+                              return f.file("folder");
+                          },
+                          "Is a directory"},
+        SourceFailureCase{"empty_path", [](const TemporaryFolder&) { return std::string(); },
+                          "No such file or directory"},
+        SourceFailureCase{"in_a_missing_folder",
+                          [](const TemporaryFolder& f) { return f.file("missing/source.txt"); },
+                          "No such file or directory"}),
+    ByName());
+
+struct DestinationFailureCase {
+    const char* name;
+    std::string (*makeDestination)(const TemporaryFolder& folder);
+    const char* reason;
+};
+
+class DestinationFailures : public ConversionTest,
+                            public ::testing::WithParamInterface<DestinationFailureCase> {};
+
+TEST_P(DestinationFailures, ReportTheSaveFileAndLeaveTheSourceIntact) {
+    const DestinationFailureCase& c = GetParam();
+    const std::string badDestination = c.makeDestination(folder);
+    EXPECT_EQ(Run(source, badDestination), ConversionOutcome::Failed);
+    EXPECT_THAT(shown, ElementsAre(Report("Could not open the save file \"" + badDestination +
+                                          "\": " + c.reason + ".")));
+    EXPECT_EQ(ReadFile(source), SourceText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DestinationCannotBeOpened, DestinationFailures,
+    ::testing::Values(DestinationFailureCase{"folder",
+                                             [](const TemporaryFolder& f) {
+                                                 fs::create_directory(f.file("folder"));
+                                                 return f.file("folder");
+                                             },
+                                             "Is a directory"},
+                      DestinationFailureCase{"in_a_missing_folder",
+                                             [](const TemporaryFolder& f) {
+                                                 return f.file("missing/destination.txt");
+                                             },
+                                             "No such file or directory"},
+                      DestinationFailureCase{"empty_path",
+                                             [](const TemporaryFolder&) { return std::string(); },
+                                             "No such file or directory"}),
+    ByName());
+
+TEST_F(ConversionTest, ReportsAReadOnlyDestinationAndKeepsItsContent) {
+    folder.write("destination.txt", OldDestination);
+    fs::permissions(destination, fs::perms::owner_read | fs::perms::group_read);
+    if (access(destination.c_str(), W_OK) == 0) {
+        GTEST_SKIP() << "this user may write to read-only files";
+    }
+    EXPECT_EQ(Run(source, destination), ConversionOutcome::Failed);
+    EXPECT_THAT(shown, ElementsAre(Report("Could not open the save file \"" + destination +
+                                          "\": Permission denied.")));
+    EXPECT_EQ(ReadFile(destination), OldDestination);
+}
+
+TEST_F(ConversionTest, ReportsAnUnreadableSourceAndCreatesNoDestination) {
+    fs::permissions(source, fs::perms::none);
+    if (access(source.c_str(), R_OK) == 0) {
+        GTEST_SKIP() << "this user may read unreadable files";
+    }
+    EXPECT_EQ(Run(source, destination), ConversionOutcome::Failed);
+    EXPECT_THAT(shown, ElementsAre(Report("Could not open the source file \"" + source +
+                                          "\": Permission denied.")));
+    EXPECT_FALSE(fs::exists(destination));
+}
+
+TEST_F(ConversionTest, ReportsAFullDeviceAsAnIncompleteSaveFileNeverAsComplete) {
+    EXPECT_EQ(Run(source, "/dev/full"), ConversionOutcome::Failed);
+    EXPECT_THAT(shown, ElementsAre(Report("Could not write the save file \"/dev/full\": No space "
+                                          "left on device. The save file \"/dev/full\" is "
+                                          "incomplete.")));
+    EXPECT_EQ(ReadFile(source), SourceText);
+}
+
+class Utf16Sources : public ConversionTest, public ::testing::WithParamInterface<std::string> {};
+
+// Cutting UTF-16 at 0x20 bytes would corrupt it, so it is refused before the save file is opened.
+TEST_P(Utf16Sources, AreRefusedBeforeTheDestinationIsCreated) {
+    const std::string utf16 = folder.write("utf16.txt", GetParam());
+    EXPECT_EQ(Run(utf16, destination), ConversionOutcome::Failed);
+    EXPECT_THAT(shown, ElementsAre(Report("The source file \"" + utf16 +
+                                          "\" is UTF-16 text, which can not be converted. Save it "
+                                          "as UTF-8 text first.")));
+    EXPECT_FALSE(fs::exists(destination));
+}
+
+TEST_P(Utf16Sources, LeaveAnExistingDestinationUntouched) {
+    const std::string utf16 = folder.write("utf16.txt", GetParam());
+    folder.write("destination.txt", OldDestination);
+    EXPECT_EQ(Run(utf16, destination), ConversionOutcome::Failed);
+    EXPECT_EQ(ReadFile(destination), OldDestination);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrderMarks, Utf16Sources,
+                         ::testing::Values(std::string("\xFF\xFE"
+                                                       "a\0 \0b\0",
+                                                       8),
+                                           std::string("\xFE\xFF\0a\0 \0b", 8)));
+
+// A UTF-8 mark is no reason to refuse: only the UTF-16 marks are.
+TEST_F(ConversionTest, ConvertsASourceWithAUtf8ByteOrderMark) {
+    const std::string marked = folder.write("marked.txt", "\xEF\xBB\xBF" + SourceText);
+    EXPECT_EQ(Run(marked, destination, "10"), ConversionOutcome::Converted);
+    EXPECT_EQ(ReadFile(destination), "\xEF\xBB\xBF" + ConvertedAt10);
+}
+
+// --- Files closed before the last message ----------------------------------------------------
+
+// Records, at each message, which of the open descriptors of this process name either file.
+class OpenFilesAtMessage final : public MessageBoxService {
+public:
+    explicit OpenFilesAtMessage(std::vector<fs::path> watched) : watched_(std::move(watched)) {}
+
+    int ShowMessage(const std::string& text, int style) override {
+        messages.push_back(text);
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code ignored;
+            const fs::path target = fs::read_symlink(entry.path(), ignored);
+            for (const auto& file : watched_) {
+                if (target == file) {
+                    stillOpen.push_back(target.string());
+                }
+            }
+        }
+        return style == QuestionStyle ? IDYES : IDOK;
+    }
+
+    std::vector<std::string> messages;
+    std::vector<std::string> stillOpen;
+
+private:
+    std::vector<fs::path> watched_;
+};
+
+struct ClosedCase {
+    const char* name;
+    const char* sourceBytes;
+    std::string (*makeDestination)(const TemporaryFolder& folder);
+    const char* messageStart;
+};
+
+std::string NewFile(const TemporaryFolder& f) {
+    return f.file("out.txt");
+}
+
+class FilesClosedBeforeTheMessage : public ConversionTest,
+                                    public ::testing::WithParamInterface<ClosedCase> {};
+
+TEST_P(FilesClosedBeforeTheMessage, WhateverTheOutcome) {
+    const ClosedCase& c = GetParam();
+    const std::string input = folder.write("in.txt", c.sourceBytes);
+    const std::string output = c.makeDestination(folder);
+    OpenFilesAtMessage service({fs::canonical(input), fs::weakly_canonical(output)});
+    RunConversion(input, output, "5", service);
+    ASSERT_EQ(service.messages.size(), 2u);
+    EXPECT_EQ(service.messages[0], WidthQuestion.text);
+    EXPECT_THAT(service.messages[1], ::testing::StartsWith(c.messageStart));
+    EXPECT_THAT(service.stillOpen, ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, FilesClosedBeforeTheMessage,
+    ::testing::Values(ClosedCase{"converted", "some words to wrap", NewFile,
+                                 "Conversion complete."},
+                      ClosedCase{"write_failed", "some words to wrap",
+                                 [](const TemporaryFolder&) { return std::string("/dev/full"); },
+                                 "Could not write"},
+                      ClosedCase{"destination_is_a_folder", "some words to wrap",
+                                 [](const TemporaryFolder& f) {
+                                     fs::create_directory(f.file("folder"));
+                                     return f.file("folder");
+                                 },
+                                 "Could not open the save file"},
+                      ClosedCase{"same_file_through_a_link", "some words to wrap",
+                                 [](const TemporaryFolder& f) {
+                                     fs::create_hard_link(f.file("in.txt"), f.file("link.txt"));
+                                     return f.file("link.txt");
+                                 },
+                                 "\"Source\" and \"Save\""},
+                      ClosedCase{"utf16_refused", "\xFF\xFE", NewFile, "The source file"}),
+    ByName());
+
+// The destination is complete on disk when the completion message shows.
+TEST_F(ConversionTest, HasWrittenEverythingWhenCompletionShows) {
+    struct ReadAtCompletion final : MessageBoxService {
+        explicit ReadAtCompletion(std::string file) : path(std::move(file)) {}
+        int ShowMessage(const std::string& text, int) override {
+            if (text == Complete.text) {
+                content = ReadFile(path);
+            }
+            return IDYES;
+        }
+        std::string path;
+        std::string content;
+    } service(destination);
+    RunConversion(source, destination, "10", service);
+    EXPECT_EQ(service.content, ConvertedAt10);
+}
+
+}  // namespace
+}  // namespace foldwright
