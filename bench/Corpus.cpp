@@ -1,0 +1,208 @@
+#include "bench/Corpus.h"
+
+#include <array>
+#include <vector>
+
+namespace foldwright::bench {
+
+namespace {
+
+struct Word {
+    std::string_view bytes;
+    std::uint64_t characters;
+};
+
+std::uint64_t CountCharacters(std::string_view bytes) {
+    std::uint64_t count = 0;
+    for (const char c : bytes) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+    return count;
+}
+
+std::vector<Word> MakeWords(std::initializer_list<std::string_view> list) {
+    std::vector<Word> words;
+    for (const std::string_view bytes : list) {
+        words.push_back({bytes, CountCharacters(bytes)});
+    }
+    return words;
+}
+
+const std::vector<Word>& EnglishWords() {
+    static const std::vector<Word> words = MakeWords({
+        "the",     "of",       "and",      "to",        "in",       "a",        "is",
+        "that",    "for",      "it",       "as",        "was",      "with",     "be",
+        "by",      "on",       "not",      "he",        "I",        "this",     "are",
+        "or",      "his",      "from",     "at",        "which",    "but",      "have",
+        "an",      "had",      "they",     "you",       "were",     "their",    "one",
+        "all",     "we",       "can",      "her",       "has",      "there",    "been",
+        "if",      "more",     "when",     "will",      "would",    "who",      "so",
+        "no",      "river",    "morning",  "window",    "letter",   "garden",   "question",
+        "people",  "country",  "evening",  "language",  "machine",  "paper",    "answer",
+        "slowly",  "quickly",  "together", "although",  "because",  "however",  "perhaps",
+        "said,",   "again.",   "time.",    "there,",    "world.",   "day,",     "house.",
+        "Then",    "She",      "When",     "It",        "The",      "After",    "In",
+        "water",   "light",    "small",    "great",     "through",  "between",  "under",
+        "another", "without",  "nothing",  "something", "always",   "never",    "often",
+        "read",    "write",    "carry",    "follow",    "remember", "consider", "believe",
+        "office",  "station",  "mountain", "kitchen",   "village",  "harbour",  "library",
+        "clear",   "ordinary", "narrow",   "distant",   "careful",  "heavy",    "bright",
+        "half",    "twelve",   "first",    "last",      "every",    "each",     "few",
+        "yes",     "here",
+    });
+    return words;
+}
+
+const std::vector<Word>& Utf8Words() {
+    static const std::vector<Word> words = MakeWords({
+        "и",          "в",        "не",      "на",      "что",      "город",      "река",
+        "утро",       "письмо",   "окно",    "человек", "вопрос",   "библиотека", "расстояние",
+        "медленно",   "всегда",   "никогда", "сегодня", "και",      "το",         "να",
+        "είναι",      "θάλασσα",  "πρωί",    "γράμμα",  "παράθυρο", "άνθρωπος",   "ερώτηση",
+        "βιβλιοθήκη", "απόσταση", "σήμερα",  "πάντα",   "中文",     "日本語",     "東京",
+        "漢字",       "世界",     "今日",    "図書館",  "新しい",   "電車",       "山川",
+        "朝ごはん",   "手紙",     "窓",      "質問",    "距離",     "人々",       "한국어",
+        "서울",       "도서관",   "아침",    "편지",    "창문",
+    });
+    return words;
+}
+
+constexpr std::array<char, 52> Letters = {
+    'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r',
+    's', 't', 'u', 'v', 'w', 'x', 'y', 'z', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J',
+    'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z'};
+
+}  // namespace
+
+std::optional<CorpusKind> CorpusKindNamed(std::string_view name) {
+    if (name == "prose-lf")
+        return CorpusKind::ProseLf;
+    if (name == "prose-crlf")
+        return CorpusKind::ProseCrLf;
+    if (name == "one-line")
+        return CorpusKind::OneLine;
+    if (name == "utf8")
+        return CorpusKind::Utf8;
+    if (name == "long-words")
+        return CorpusKind::LongWords;
+    if (name == "short-lines")
+        return CorpusKind::ShortLines;
+    if (name == "long-lines")
+        return CorpusKind::LongLines;
+    return std::nullopt;
+}
+
+std::string_view CorpusKindNames() {
+    return "prose-lf prose-crlf one-line utf8 long-words short-lines long-lines";
+}
+
+CorpusGenerator::CorpusGenerator(CorpusKind kind, std::uint64_t size, std::uint64_t seed)
+    : kind_(kind), size_(size), state_(seed) {}
+
+// splitmix64: fast, and the same numbers on every platform.
+std::uint64_t CorpusGenerator::random() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+}
+
+bool CorpusGenerator::next(std::string& out, std::size_t chunk) {
+    const std::size_t before = out.size();
+    while (written_ < size_ && out.size() - before < chunk) {
+        const std::size_t lineStart = out.size();
+        if (kind_ == CorpusKind::OneLine) {
+            if (started_) {
+                out += ' ';
+            }
+            appendWord(out);
+        } else {
+            appendLine(out);
+        }
+        started_ = true;
+        written_ += out.size() - lineStart;
+    }
+    return out.size() > before;
+}
+
+void CorpusGenerator::appendLine(std::string& out) {
+    const std::string_view terminator = kind_ == CorpusKind::ProseCrLf ? "\r\n" : "\n";
+    switch (pickShape()) {
+        case LineShape::Blank:
+            if (below(5) == 0) {
+                out += terminator;  // a double blank: one more empty line
+            }
+            break;
+        case LineShape::Short:
+            appendWords(out, 5 + below(65), false);
+            break;
+        case LineShape::Paragraph:
+            appendWords(out, 200 + below(1801), true);
+            break;
+        case LineShape::WithLongWords:
+            appendWords(out, 100 + below(500), true);
+            break;
+    }
+    out += terminator;
+}
+
+// Prose has about 12 % blank lines, 45 % short ones and 43 % paragraphs.
+CorpusGenerator::LineShape CorpusGenerator::pickShape() {
+    switch (kind_) {
+        case CorpusKind::ShortLines:
+            return LineShape::Short;
+        case CorpusKind::LongLines:
+            return LineShape::Paragraph;
+        case CorpusKind::LongWords:
+            return LineShape::WithLongWords;
+        default: {
+            const std::uint64_t pick = below(100);
+            return pick < 12 ? LineShape::Blank
+                             : (pick < 57 ? LineShape::Short : LineShape::Paragraph);
+        }
+    }
+}
+
+// Adds words, one blank between each two, until the line has `characters` characters; without
+// `mayOverrun` it stops before the word that would pass that count.
+void CorpusGenerator::appendWords(std::string& out, std::uint64_t characters, bool mayOverrun) {
+    std::uint64_t count = appendWord(out);
+    while (count < characters) {
+        const std::size_t undo = out.size();
+        out += ' ';
+        count += 1 + appendWord(out);
+        if (!mayOverrun && count > characters) {
+            out.resize(undo);
+            return;
+        }
+    }
+}
+
+std::uint64_t CorpusGenerator::appendWord(std::string& out) {
+    if (kind_ == CorpusKind::LongWords && below(6) == 0) {
+        const std::uint64_t characters = 71 + below(230);
+        appendLongWord(out, characters);
+        return characters;
+    }
+    const auto& words = kind_ == CorpusKind::Utf8 ? Utf8Words() : EnglishWords();
+    const Word& word = words[below(words.size())];
+    out += word.bytes;
+    return word.characters;
+}
+
+// A run of letters without a blank, like a long address or a hash.
+void CorpusGenerator::appendLongWord(std::string& out, std::uint64_t characters) {
+    for (std::uint64_t i = 0; i < characters; ++i) {
+        out += Letters[below(Letters.size())];
+    }
+}
+
+std::string MakeCorpus(CorpusKind kind, std::uint64_t size, std::uint64_t seed) {
+    std::string corpus;
+    CorpusGenerator generator(kind, size, seed);
+    while (generator.next(corpus, std::size_t{1} << 20)) {
+    }
+    return corpus;
+}
+
+}  // namespace foldwright::bench

@@ -1,0 +1,73 @@
+// WrapLines on sources held in memory, to see the core without the file system: bytes of source
+// wrapped per second.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+#include "bench/Corpus.h"
+#include "conversion/MemoryStreams.h"
+#include "conversion/TextReader.h"
+#include "conversion/TextWriter.h"
+#include "conversion/WrapLines.h"
+
+namespace {
+
+using foldwright::bench::CorpusKind;
+
+constexpr std::uint64_t CorpusSize = std::uint64_t{32} << 20;
+
+const std::string& Corpus(CorpusKind kind) {
+    static std::map<CorpusKind, std::string> corpora;
+    auto found = corpora.find(kind);
+    if (found == corpora.end()) {
+        found = corpora.emplace(kind, foldwright::bench::MakeCorpus(kind, CorpusSize)).first;
+    }
+    return found->second;
+}
+
+// Takes the bytes and forgets them, so that only the wrapping is measured.
+class DiscardingSink final : public foldwright::ByteSink {
+public:
+    void write(const char* data, std::size_t size) override {
+        benchmark::DoNotOptimize(data);
+        written += size;
+    }
+    std::size_t written = 0;
+};
+
+void WrapCorpus(benchmark::State& state, CorpusKind kind, foldwright::LineWidth width) {
+    const std::string& corpus = Corpus(kind);
+    std::size_t written = 0;
+    for (auto _ : state) {
+        foldwright::MemorySource source(corpus);
+        DiscardingSink sink;
+        foldwright::TextReader reader(source);
+        foldwright::TextWriter writer(sink);
+        benchmark::DoNotOptimize(foldwright::WrapLines(reader, writer, width));
+        writer.flush();
+        written = sink.written;
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(corpus.size()));
+    state.counters["out/in"] = static_cast<double>(written) / static_cast<double>(corpus.size());
+}
+
+BENCHMARK_CAPTURE(WrapCorpus, short_lines_w70, CorpusKind::ShortLines, 70)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, long_lines_w70, CorpusKind::LongLines, 70)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w70, CorpusKind::ProseLf, 70)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, prose_crlf_w70, CorpusKind::ProseCrLf, 70)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, one_huge_line_w70, CorpusKind::OneLine, 70)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, utf8_heavy_w70, CorpusKind::Utf8, 70)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, long_words_w70, CorpusKind::LongWords, 70)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w0, CorpusKind::ProseLf, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w32767, CorpusKind::ProseLf, 32767)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
