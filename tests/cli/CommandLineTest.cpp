@@ -1,0 +1,162 @@
+#include "cli/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace foldwright::cli {
+namespace {
+
+using Action = CommandLine::Action;
+
+std::variant<CommandLine, UsageError> Parse(const std::vector<std::string_view>& arguments) {
+    return ParseCommandLine(arguments);
+}
+
+struct ConvertCase {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    std::string source;
+    std::string destination;
+    std::string widthText;
+    bool answerYes;
+};
+
+void PrintTo(const ConvertCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConvertLines : public ::testing::TestWithParam<ConvertCase> {};
+
+TEST_P(ConvertLines, GiveThePathsAndWidthExactlyAsWritten) {
+    const ConvertCase& c = GetParam();
+    const auto parsed = Parse(c.arguments);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+        << std::get<UsageError>(parsed).message;
+    const auto& line = std::get<CommandLine>(parsed);
+    EXPECT_EQ(line.action, Action::Convert);
+    EXPECT_EQ(line.sourcePath, c.source);
+    EXPECT_EQ(line.destinationPath, c.destination);
+    EXPECT_EQ(line.widthText, c.widthText);
+    EXPECT_EQ(line.answerYes, c.answerYes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ConvertLines,
+    ::testing::Values(
+        ConvertCase{"paths_alone_take_width_seventy",
+                    {"in.txt", "out.txt"},
+                    "in.txt",
+                    "out.txt",
+                    "70",
+                    false},
+        ConvertCase{"short_width", {"-w", "19", "a", "b"}, "a", "b", "19", false},
+        ConvertCase{"long_width", {"--width", "5", "a", "b"}, "a", "b", "5", false},
+        ConvertCase{"long_width_with_equals", {"--width=.5", "a", "b"}, "a", "b", ".5", false},
+        ConvertCase{"empty_width_after_equals", {"--width=", "a", "b"}, "a", "b", "", false},
+        ConvertCase{
+            "negative_width_is_not_an_option", {"-w", "-9", "a", "b"}, "a", "b", "-9", false},
+        ConvertCase{
+            "width_text_kept_unchecked", {"-w", " 1e3 ", "a", "b"}, "a", "b", " 1e3 ", false},
+        ConvertCase{"short_yes", {"-y", "a", "b"}, "a", "b", "70", true},
+        ConvertCase{"long_yes", {"--yes", "a", "b"}, "a", "b", "70", true},
+        ConvertCase{"options_after_the_paths", {"a", "b", "--yes", "-w", "3"}, "a", "b", "3", true},
+        ConvertCase{
+            "last_width_counts", {"-w", "5", "--width", "30", "a", "b"}, "a", "b", "30", false},
+        ConvertCase{"double_dash_ends_the_options",
+                    {"--", "-y", "--width=5"},
+                    "-y",
+                    "--width=5",
+                    "70",
+                    false},
+        ConvertCase{"options_before_double_dash",
+                    {"-y", "-w", "8", "--", "-a", "-b"},
+                    "-a",
+                    "-b",
+                    "8",
+                    true},
+        ConvertCase{
+            "help_after_double_dash_is_a_path", {"--", "--help", "b"}, "--help", "b", "70", false},
+        ConvertCase{"lone_dash_is_a_path", {"-", "b"}, "-", "b", "70", false},
+        ConvertCase{"marker_passed_as_is", {"(None)", "b"}, "(None)", "b", "70", false},
+        ConvertCase{"blanks_and_specials_kept",
+                    {" a b ", "$HOME/*.txt"},
+                    " a b ",
+                    "$HOME/*.txt",
+                    "70",
+                    false},
+        ConvertCase{"empty_paths_kept", {"", ""}, "", "", "70", false}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    std::string message;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UsageErrors : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrors, SayWhatIsWrong) {
+    const UsageCase& c = GetParam();
+    const auto parsed = Parse(c.arguments);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+    EXPECT_EQ(std::get<UsageError>(parsed).message, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, UsageErrors,
+    ::testing::Values(
+        UsageCase{"nothing", {}, "expected SOURCE and DEST"},
+        UsageCase{"one_path", {"a"}, "expected SOURCE and DEST"},
+        UsageCase{"three_paths", {"a", "b", "c"}, "expected SOURCE and DEST"},
+        UsageCase{"only_options", {"-y", "-w", "5"}, "expected SOURCE and DEST"},
+        UsageCase{"short_width_without_text", {"a", "b", "-w"}, "-w needs a width"},
+        UsageCase{"long_width_without_text", {"a", "b", "--width"}, "--width needs a width"},
+        UsageCase{"unknown_short_option", {"-x", "a", "b"}, "unknown option -x"},
+        UsageCase{"unknown_long_option", {"--widht=5", "a", "b"}, "unknown option --widht=5"},
+        UsageCase{"negative_number_as_option", {"-9", "a", "b"}, "unknown option -9"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+struct ActionCase {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    Action action;
+};
+
+void PrintTo(const ActionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InformationLines : public ::testing::TestWithParam<ActionCase> {};
+
+// Asking for help or the version wins over whatever else is on the line.
+TEST_P(InformationLines, AskForHelpOrVersion) {
+    const ActionCase& c = GetParam();
+    const auto parsed = Parse(c.arguments);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+        << std::get<UsageError>(parsed).message;
+    EXPECT_EQ(std::get<CommandLine>(parsed).action, c.action);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, InformationLines,
+    ::testing::Values(ActionCase{"help", {"--help"}, Action::Help},
+                      ActionCase{"version", {"--version"}, Action::Version},
+                      ActionCase{"help_among_paths", {"a", "b", "c", "--help"}, Action::Help},
+                      ActionCase{"version_with_options", {"-y", "--version"}, Action::Version}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(CommandLineTexts, HelpBeginsWithTheUsageLine) {
+    EXPECT_TRUE(std::string_view(HelpText()).starts_with(std::string(UsageLine()) + "\n"));
+    EXPECT_TRUE(UsageLine().starts_with("usage: foldwright-cli "));
+}
+
+}  // namespace
+}  // namespace foldwright::cli

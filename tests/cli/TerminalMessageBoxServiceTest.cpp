@@ -1,0 +1,82 @@
+#include "cli/TerminalMessageBoxService.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace foldwright::cli {
+namespace {
+
+const std::string Question =
+    "It is not suggested that you set the maxium line length less than 20 characters. "
+    "Would you like to continue?";
+
+struct Terminal {
+    explicit Terminal(std::string input = "", bool interactive = false, bool answerYes = false)
+        : in(std::move(input)), service(out, in, interactive, answerYes) {}
+
+    std::ostringstream out;
+    std::istringstream in;
+    TerminalMessageBoxService service;
+};
+
+TEST(TerminalMessageBoxService, WritesAReportWholeOnItsOwnLine) {
+    Terminal terminal;
+    EXPECT_EQ(terminal.service.ShowMessage("Conversion complete.\n\n2 lines have...", ReportStyle),
+              IDOK);
+    EXPECT_EQ(terminal.out.str(), "foldwright-cli: Conversion complete.\n\n2 lines have...\n");
+}
+
+// A report never waits for the user, also on a terminal.
+TEST(TerminalMessageBoxService, ReadsNothingForAReport) {
+    Terminal terminal("y\n", true);
+    terminal.service.ShowMessage("Conversion complete.", ReportStyle);
+    EXPECT_EQ(terminal.in.tellg(), 0);
+}
+
+TEST(TerminalMessageBoxService, AnswersYesForTheUserWhenToldToWithoutReading) {
+    Terminal terminal("n\n", true, true);
+    EXPECT_EQ(terminal.service.ShowMessage(Question, QuestionStyle), IDYES);
+    EXPECT_EQ(terminal.in.tellg(), 0);
+    EXPECT_EQ(terminal.out.str().rfind("foldwright-cli: " + Question, 0), 0u) << terminal.out.str();
+}
+
+// With no one to ask, the safe answer is No: nothing is written.
+TEST(TerminalMessageBoxService, AnswersNoWhenInputIsNotATerminal) {
+    Terminal terminal("y\n", false, false);
+    EXPECT_EQ(terminal.service.ShowMessage(Question, QuestionStyle), IDNO);
+    EXPECT_EQ(terminal.in.tellg(), 0);
+    const std::string shown = terminal.out.str();
+    EXPECT_EQ(shown.rfind("foldwright-cli: " + Question, 0), 0u) << shown;
+    EXPECT_EQ(shown.back(), '\n');
+}
+
+struct AnswerCase {
+    const char* input;
+    int expected;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << '"' << c.input << '"';
+}
+
+class TypedAnswers : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(TypedAnswers, AreYesOnlyForYOrYes) {
+    Terminal terminal(GetParam().input, true, false);
+    EXPECT_EQ(terminal.service.ShowMessage(Question, QuestionStyle), GetParam().expected);
+    EXPECT_EQ(terminal.out.str(), "foldwright-cli: " + Question + " [y/n] ");
+}
+
+INSTANTIATE_TEST_SUITE_P(OnATerminal, TypedAnswers,
+                         ::testing::Values(AnswerCase{"y\n", IDYES}, AnswerCase{"Y\n", IDYES},
+                                           AnswerCase{"yes\n", IDYES}, AnswerCase{"Yes\n", IDYES},
+                                           AnswerCase{"y", IDYES}, AnswerCase{"n\n", IDNO},
+                                           AnswerCase{"no\n", IDNO}, AnswerCase{"\n", IDNO},
+                                           AnswerCase{"", IDNO}, AnswerCase{"yes please\n", IDNO},
+                                           AnswerCase{" y\n", IDNO}, AnswerCase{"ok\n", IDNO},
+                                           AnswerCase{"\ny\n", IDNO}));
+
+}  // namespace
+}  // namespace foldwright::cli
