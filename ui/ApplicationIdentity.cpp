@@ -1,0 +1,24 @@
+#include "ui/ApplicationIdentity.h"
+
+#include <QApplication>
+
+#include "ui/ProgramIcon.h"
+
+namespace foldwright::ui {
+
+const char ApplicationVersion[] = FOLDWRIGHT_DISPLAY_VERSION;
+const char ApplicationId[] = FOLDWRIGHT_APPLICATION_ID;
+
+std::string AboutMessage() {
+    return std::string(ApplicationName) + ' ' + ApplicationVersion +
+           "\n\nCopyright © 2026 The Foldwright authors";
+}
+
+void SetApplicationIdentity() {
+    QApplication::setApplicationName(ApplicationName);
+    QApplication::setApplicationVersion(ApplicationVersion);
+    QGuiApplication::setDesktopFileName(ApplicationId);
+    QApplication::setWindowIcon(ProgramIcon());
+}
+
+}  // namespace foldwright::ui

@@ -1,0 +1,176 @@
+#include "ui/frmMain.h"
+
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <utility>
+
+#include "conversion/RunConversion.h"
+#include "ui/ApplicationIdentity.h"
+#include "ui/Centring.h"
+#include "ui/CommonDialog.h"
+#include "ui/LabelCaption.h"
+#include "ui/PlatformFileDialog.h"
+#include "ui/ProgramIcon.h"
+#include "ui/Twips.h"
+
+namespace foldwright::ui {
+
+namespace {
+
+constexpr TwipsSize ClientArea{6495, 2280};
+constexpr char TextFileFilter[] = "Text Files (*.txt)|*.txt";
+
+QFont DesignFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+// Enter presses a focused button as Space does; outside dialogs Qt needs to be told.
+QPushButton* AddButton(QWidget* window, const char* name, const char* caption, TwipsRect place) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), window);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setGeometry(TwipsToPixels(place));
+    button->setAutoDefault(true);
+    button->setDefault(false);
+    return button;
+}
+
+// Labels draw their caption on one line straight onto the window's background, top-left
+// aligned, and never take the focus.
+QLabel* AddLabel(QWidget* window, const char* name, const QString& caption, TwipsRect place) {
+    auto* label = new QLabel(window);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setGeometry(TwipsToPixels(place));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAutoFillBackground(false);
+    label->setFocusPolicy(Qt::NoFocus);
+    SetLabelCaption(*label, caption);
+    return label;
+}
+
+QString FromPath(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToCorePath(const QString& caption) {
+    return QFile::encodeName(caption).toStdString();
+}
+
+}  // namespace
+
+frmMain::frmMain()
+    : frmMain(nullptr, [](QWidget* owner, const FileDialogRequest& request) {
+          return RunPlatformFileDialog(owner, request);
+      }) {}
+
+frmMain::frmMain(MessageBoxService& messages, FileDialogRunner fileDialog)
+    : frmMain(&messages, std::move(fileDialog)) {}
+
+frmMain::frmMain(MessageBoxService* messages, FileDialogRunner fileDialog)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      windowMessages_(this),
+      messages_(messages != nullptr ? *messages : windowMessages_) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QString::fromUtf8(ApplicationName));
+    setWindowIcon(ProgramIcon());
+    setFixedSize(TwipsToPixels(ClientArea.width), TwipsToPixels(ClientArea.height));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    setFont(DesignFont());
+
+    // Created in the order of the tab index, which is also Qt's focus chain.
+    const QString none = FromPath(NoFileMarker);
+    cmdSource = AddButton(this, "cmdSource", "Select source file", {120, 120, 1695, 375});
+    cmdSave = AddButton(this, "cmdSave", "Set save file", {120, 600, 1695, 375});
+    lblSource = AddLabel(this, "lblSource", none, {1920, 180, 570, 240});
+    lblSave = AddLabel(this, "lblSave", none, {1920, 660, 570, 240});
+    cmdConvert = AddButton(this, "cmdConvert", "Convert file", {1620, 1800, 1455, 375});
+    Label2 = AddLabel(this, "Label2", QStringLiteral("Line width (in characters):"),
+                      {1920, 1200, 2235, 240});
+    txtLW = new QLineEdit(QStringLiteral("70"), this);
+    txtLW->setObjectName(QStringLiteral("txtLW"));
+    txtLW->setGeometry(TwipsToPixels(TwipsRect{4200, 1140, 315, 360}));
+    txtLW->setMaxLength(2);
+    cmdAbout = AddButton(this, "cmdAbout", "About", {3360, 1800, 1455, 375});
+    CD = new CommonDialog(this, std::move(fileDialog));
+    CD->setObjectName(QStringLiteral("CD"));
+
+    setTabOrder(cmdSource, cmdSave);
+    setTabOrder(cmdSave, cmdConvert);
+    setTabOrder(cmdConvert, txtLW);
+    setTabOrder(txtLW, cmdAbout);
+    cmdSource->setFocus();
+
+    connect(cmdSource, &QPushButton::clicked, this, &frmMain::cmdSource_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmMain::cmdSave_Click);
+    connect(cmdConvert, &QPushButton::clicked, this, &frmMain::cmdConvert_Click);
+    connect(cmdAbout, &QPushButton::clicked, this, &frmMain::cmdAbout_Click);
+}
+
+void frmMain::frmMain_Load() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect full = screen->geometry();
+    const QSize outer = OuterSize();
+    const TwipsPosition place =
+        CentredPosition({PixelsToTwips(full.width()), PixelsToTwips(full.height())},
+                        {PixelsToTwips(outer.width()), PixelsToTwips(outer.height())});
+    // The primary screen need not start at the desktop's origin; the place is on it.
+    move(full.left() + TwipsToPixels(place.left), full.top() + TwipsToPixels(place.top));
+}
+
+QSize frmMain::OuterSize() {
+    // X11 and Wayland learn the frame only once the window manager has framed the shown
+    // window; until then the platform window's own margins are the best estimate there is.
+    winId();
+    const QWindow* window = windowHandle();
+    const QMargins frame = window != nullptr ? window->frameMargins() : QMargins();
+    return size().grownBy(frame);
+}
+
+void frmMain::cmdSource_Click() {
+    CD->Filter = QString::fromUtf8(TextFileFilter);
+    if (!CD->ShowOpen()) {
+        return;
+    }
+    SetLabelCaption(*lblSource, CD->FileName());
+}
+
+void frmMain::cmdSave_Click() {
+    CD->Filter = QString::fromUtf8(TextFileFilter);
+    if (!CD->ShowSave()) {
+        return;
+    }
+    SetLabelCaption(*lblSave, CD->FileName());
+}
+
+void frmMain::cmdConvert_Click() {
+    RunConversion(ToCorePath(lblSource->text()), ToCorePath(lblSave->text()),
+                  txtLW->text().toStdString(), messages_);
+}
+
+void frmMain::cmdAbout_Click() {
+    messages_.ShowMessage(AboutMessage(), ReportStyle);
+}
+
+}  // namespace foldwright::ui
