@@ -26,7 +26,9 @@ int TerminalMessageBoxService::answerQuestion() {
     }
     out_ << " [y/n] " << std::flush;
     std::string answer;
-    std::getline(in_, answer);
+    if (!std::getline(in_, answer)) {
+        out_ << '\n' << std::flush;  // end of input: keep the next prompt on a line of its own
+    }
     return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" ? IDYES : IDNO;
 }
 
