@@ -69,12 +69,18 @@ TEST_P(TypedAnswers, AreYesOnlyForYOrYes) {
     EXPECT_EQ(terminal.out.str(), "foldwright-cli: " + Question + " [y/n] ");
 }
 
+TEST(TerminalMessageBoxService, EndsTheQuestionLineWhenInputEnds) {
+    Terminal terminal("", true, false);
+    EXPECT_EQ(terminal.service.ShowMessage(Question, QuestionStyle), IDNO);
+    EXPECT_EQ(terminal.out.str(), "foldwright-cli: " + Question + " [y/n] \n");
+}
+
 INSTANTIATE_TEST_SUITE_P(OnATerminal, TypedAnswers,
                          ::testing::Values(AnswerCase{"y\n", IDYES}, AnswerCase{"Y\n", IDYES},
                                            AnswerCase{"yes\n", IDYES}, AnswerCase{"Yes\n", IDYES},
                                            AnswerCase{"y", IDYES}, AnswerCase{"n\n", IDNO},
                                            AnswerCase{"no\n", IDNO}, AnswerCase{"\n", IDNO},
-                                           AnswerCase{"", IDNO}, AnswerCase{"yes please\n", IDNO},
+                                           AnswerCase{"yes please\n", IDNO},
                                            AnswerCase{" y\n", IDNO}, AnswerCase{"ok\n", IDNO},
                                            AnswerCase{"\ny\n", IDNO}));
 
