@@ -15,7 +15,7 @@ QString QtPatternList(const QString& pattern) {
     return patterns.join(QLatin1Char(' '));
 }
 
-QString NameFilter(const QString& description, const QString& patterns) {
+QString NameFilter(const QString& description, const QString& pattern, const QString& patterns) {
     const QString shown = description.trimmed();
     if (shown.isEmpty()) {
         return patterns;  // Qt takes a name filter without parentheses for its patterns
@@ -23,6 +23,11 @@ QString NameFilter(const QString& description, const QString& patterns) {
     const QString inParentheses = QLatin1Char('(') + patterns + QLatin1Char(')');
     if (shown.endsWith(inParentheses)) {
         return shown;
+    }
+    // Qt reads only blank-separated patterns between the parentheses.
+    const QString asWritten = QLatin1Char('(') + pattern.trimmed() + QLatin1Char(')');
+    if (shown.endsWith(asWritten)) {
+        return shown.chopped(asWritten.size()) + inParentheses;
     }
     return shown + QLatin1Char(' ') + inParentheses;
 }
@@ -35,7 +40,7 @@ QStringList NameFiltersFromFilter(const QString& filter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString patterns = QtPatternList(parts[i + 1]);
         if (!patterns.isEmpty()) {
-            nameFilters.append(NameFilter(parts[i], patterns));
+            nameFilters.append(NameFilter(parts[i], parts[i + 1], patterns));
         }
     }
     return nameFilters;

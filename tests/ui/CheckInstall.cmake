@@ -1,0 +1,42 @@
+# Installs the build into PREFIX and checks that every file of the window stands where the
+# desktop looks for it.
+cmake_minimum_required(VERSION 3.25)
+
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+
+set(expected
+    bin/foldwright
+    share/applications/${APPLICATION_ID}.desktop
+    share/metainfo/${APPLICATION_ID}.metainfo.xml
+    share/icons/hicolor/16x16/apps/${APPLICATION_ID}.png
+    share/icons/hicolor/32x32/apps/${APPLICATION_ID}.png
+    share/icons/hicolor/48x48/apps/${APPLICATION_ID}.png)
+foreach(file IN LISTS expected)
+    if(NOT EXISTS "${PREFIX}/${file}")
+        message(FATAL_ERROR "not installed: ${file}")
+    endif()
+endforeach()
+execute_process(COMMAND test -x "${PREFIX}/bin/foldwright" RESULT_VARIABLE executable)
+if(NOT executable EQUAL 0)
+    message(FATAL_ERROR "bin/foldwright is not executable")
+endif()
+
+file(STRINGS "${PREFIX}/share/applications/${APPLICATION_ID}.desktop" entry)
+foreach(line "Exec=foldwright" "Icon=${APPLICATION_ID}")
+    if(NOT line IN_LIST entry)
+        message(FATAL_ERROR "the desktop entry lacks ${line}")
+    endif()
+endforeach()
+file(READ "${PREFIX}/share/metainfo/${APPLICATION_ID}.metainfo.xml" metainfo)
+foreach(part "<id>${APPLICATION_ID}</id>" "${APPLICATION_ID}.desktop</launchable>"
+             "<release version=\"1.00\"")
+    string(FIND "${metainfo}" "${part}" found)
+    if(found EQUAL -1)
+        message(FATAL_ERROR "the metainfo lacks ${part}")
+    endif()
+endforeach()

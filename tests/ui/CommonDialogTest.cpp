@@ -1,0 +1,187 @@
+#include "ui/CommonDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+
+#include "tests/support/TemporaryFolder.h"
+#include "tests/ui/FakeFileDialog.h"
+#include "tests/ui/ModalWidget.h"
+#include "ui/PlatformFileDialog.h"
+
+namespace foldwright {
+namespace {
+
+using testing::FakeFileDialog;
+using testing::TemporaryFolder;
+using testing::WhenModalShows;
+
+TEST(CommonDialog, KeepsTheFileNameOfTheLastChoiceThroughACancel) {
+    QWidget owner;
+    FakeFileDialog fake;
+    ui::CommonDialog CD(&owner, fake.runner());
+    EXPECT_TRUE(CD.FileName().isEmpty());
+    fake.choose("/some/folder/a.txt");
+    fake.cancel();
+    EXPECT_TRUE(CD.ShowOpen());
+    EXPECT_EQ(CD.FileName(), "/some/folder/a.txt");
+    EXPECT_FALSE(CD.ShowSave());
+    EXPECT_EQ(CD.FileName(), "/some/folder/a.txt");
+    EXPECT_EQ(fake.requests.at(1).kind, ui::FileDialogKind::Save);
+    EXPECT_EQ(fake.requests.at(1).folder, "/some/folder");
+    EXPECT_EQ(fake.requests.at(1).proposedName, "a.txt");
+}
+
+TEST(CommonDialog, ListsByTheFilterSetLast) {
+    QWidget owner;
+    FakeFileDialog fake;
+    ui::CommonDialog CD(&owner, fake.runner());
+    fake.cancel();
+    fake.cancel();
+    EXPECT_FALSE(CD.ShowOpen());
+    CD.Filter = "Text Files (*.txt)|*.txt";
+    EXPECT_FALSE(CD.ShowOpen());
+    EXPECT_TRUE(fake.requests.at(0).nameFilters.isEmpty());
+    EXPECT_EQ(fake.requests.at(1).nameFilters, QStringList{"Text Files (*.txt)"});
+}
+
+// The real dialog, as Qt's widget dialog, which a test can drive.
+class RealDialog : public ::testing::Test {
+protected:
+    static std::optional<QString> WidgetDialog(QWidget* owner,
+                                               const ui::FileDialogRequest& request) {
+        return ui::RunPlatformFileDialog(owner, request, QFileDialog::DontUseNativeDialog);
+    }
+
+    QString path(const char* name) { return QString::fromStdString(folder.file(name)); }
+
+    // The names the dialog lists in the folder it shows, once it has read the folder.
+    static QStringList Listed(QFileDialog& dialog) {
+        auto* view = dialog.findChild<QListView*>("listView");
+        QStringList names;
+        if (view == nullptr) {
+            ADD_FAILURE() << "the widget dialog has no list";
+            return names;
+        }
+        if (!QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) > 0; })) {
+            ADD_FAILURE() << "the widget dialog listed nothing";
+        }
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+            names.append(view->model()->index(row, 0, view->rootIndex()).data().toString());
+        }
+        names.sort();
+        return names;
+    }
+
+    static QString ProposedName(QFileDialog& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+        return edit != nullptr ? edit->text() : QString("(no name field)");
+    }
+
+    // What the dialog's accept button does.
+    static void Accept(QFileDialog& dialog) { static_cast<QDialog&>(dialog).accept(); }
+
+    // Types `name` into the dialog's name field and clicks its accept button.
+    static void TypeAndAccept(QFileDialog& dialog, const QString& name) {
+        auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(edit, nullptr);
+        edit->setText(name);
+        Accept(dialog);
+    }
+
+    TemporaryFolder folder;
+    QWidget owner;
+    ui::CommonDialog CD{&owner, WidgetDialog};
+};
+
+TEST_F(RealDialog, OpenStartsEmptyThenProposesTheLastFileAndListsOnlyTextFiles) {
+    folder.write("a.txt", "");
+    folder.write("b.log", "");
+    folder.write("c.txt", "");
+    CD.Filter = "Text Files (*.txt)|*.txt";
+
+    QString firstProposal;
+    QStringList firstFilters;
+    WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
+        firstProposal = ProposedName(dialog);
+        firstFilters = dialog.nameFilters();
+        TypeAndAccept(dialog, path("a.txt"));
+    });
+    ASSERT_TRUE(CD.ShowOpen());
+    EXPECT_TRUE(firstProposal.isEmpty());
+    EXPECT_EQ(firstFilters, QStringList{"Text Files (*.txt)"});
+    EXPECT_EQ(CD.FileName(), path("a.txt"));
+
+    QString folderShown;
+    QString proposal;
+    QStringList listed;
+    WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
+        folderShown = dialog.directory().absolutePath();
+        proposal = ProposedName(dialog);
+        listed = Listed(dialog);
+        Accept(dialog);
+    });
+    ASSERT_TRUE(CD.ShowOpen());
+    EXPECT_EQ(folderShown, QDir(path("")).absolutePath());
+    EXPECT_EQ(proposal, "a.txt");
+    EXPECT_EQ(listed, (QStringList{"a.txt", "c.txt"}));
+    EXPECT_EQ(CD.FileName(), path("a.txt"));
+}
+
+TEST_F(RealDialog, CancelReportsAFailureAndKeepsTheFileName) {
+    folder.write("a.txt", "");
+    WhenModalShows<QFileDialog>([&](QFileDialog& dialog) { TypeAndAccept(dialog, path("a.txt")); });
+    ASSERT_TRUE(CD.ShowOpen());
+    for (const bool save : {false, true}) {
+        WhenModalShows<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+        EXPECT_FALSE(save ? CD.ShowSave() : CD.ShowOpen());
+        EXPECT_EQ(CD.FileName(), path("a.txt"));
+    }
+}
+
+TEST_F(RealDialog, SaveProposesTheLastFileAndAddsNoExtension) {
+    folder.write("a.txt", "");
+    WhenModalShows<QFileDialog>([&](QFileDialog& dialog) { TypeAndAccept(dialog, path("a.txt")); });
+    ASSERT_TRUE(CD.ShowOpen());
+
+    QString proposal;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
+        proposal = ProposedName(dialog);
+        mode = dialog.acceptMode();
+        TypeAndAccept(dialog, "wrapped");
+    });
+    ASSERT_TRUE(CD.ShowSave());
+    EXPECT_EQ(mode, QFileDialog::AcceptSave);
+    EXPECT_EQ(proposal, "a.txt");
+    EXPECT_EQ(CD.FileName(), path("wrapped"));
+}
+
+TEST_F(RealDialog, SaveAsksBeforeAnExistingFileIsChosen) {
+    folder.write("a.txt", "keep");
+    WhenModalShows<QFileDialog>([&](QFileDialog& dialog) { TypeAndAccept(dialog, path("a.txt")); });
+    ASSERT_TRUE(CD.ShowOpen());
+
+    bool asked = false;
+    WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
+        WhenModalShows<QMessageBox>([&asked](QMessageBox& box) {
+            asked = true;
+            box.button(QMessageBox::Yes)->click();
+        });
+        Accept(dialog);
+    });
+    ASSERT_TRUE(CD.ShowSave());
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(CD.FileName(), path("a.txt"));
+}
+
+}  // namespace
+}  // namespace foldwright
