@@ -8,7 +8,7 @@ namespace foldwright {
 TextReader::TextReader(ByteSource& source, std::size_t blockSize)
     : source_(source), blockSize_(std::max<std::size_t>(blockSize, 1)), buffer_(2 * blockSize_) {}
 
-std::size_t TextReader::require(std::size_t count) {
+std::size_t TextReader::readUntil(std::size_t count) {
     while (available() < count && readMore()) {
     }
     return available();
@@ -44,18 +44,10 @@ void TextReader::compact() {
     start_ = 0;
 }
 
-std::size_t TextReader::findByte(std::size_t& scan, char byte) {
-    scan = std::max(scan, start_);
-    if (scan < end_ && buffer_[scan] != byte) {
-        const void* found = std::memchr(buffer_.data() + scan, byte, end_ - scan);
-        scan = found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data())
-                     : end_;
-    }
-    return scan;
-}
-
-const char* TextReader::findTerminator() {
-    return buffer_.data() + std::min(findByte(crScan_, '\r'), findByte(lfScan_, '\n'));
+std::size_t TextReader::search(std::size_t from, char byte) const {
+    const void* found = std::memchr(buffer_.data() + from, byte, end_ - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data())
+                 : end_;
 }
 
 }  // namespace foldwright

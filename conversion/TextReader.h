@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace foldwright {
 // more when it needs to see further. Nothing here knows about lines except `findTerminator`.
 class TextReader {
 public:
-    static constexpr std::size_t DefaultBlockSize = std::size_t{1} << 20;
+    static constexpr std::size_t DefaultBlockSize = std::size_t{1} << 18;
 
     explicit TextReader(ByteSource& source, std::size_t blockSize = DefaultBlockSize);
 
@@ -25,17 +26,29 @@ public:
     bool atEnd() { return available() == 0 && !readMore(); }
     // Reads until at least `count` bytes are available or the source has ended; the buffer grows
     // when it must. Returns available().
-    std::size_t require(std::size_t count);
+    std::size_t require(std::size_t count) {
+        return available() >= count ? available() : readUntil(count);
+    }
     // Reads one more block behind the available bytes; false when the source has ended.
     bool readMore();
     // The first CR or LF among the available bytes, or end() when none has been read yet.
     // Amortised over a whole source, every byte is searched once for each of the two.
-    const char* findTerminator();
+    const char* findTerminator() {
+        return buffer_.data() + std::min(findByte(crScan_, '\r'), findByte(lfScan_, '\n'));
+    }
 
 private:
+    std::size_t readUntil(std::size_t count);
     // Offset of the first `byte` at or after begin(), or end_; `scan` remembers how far the
     // search got, so that a byte that is absent is not searched for again over the same bytes.
-    std::size_t findByte(std::size_t& scan, char byte);
+    std::size_t findByte(std::size_t& scan, char byte) {
+        scan = std::max(scan, start_);
+        if (scan < end_ && buffer_[scan] != byte) {
+            scan = search(scan, byte);
+        }
+        return scan;
+    }
+    std::size_t search(std::size_t from, char byte) const;
     void compact();
 
     ByteSource& source_;

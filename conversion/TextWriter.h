@@ -27,8 +27,16 @@ public:
     // Every written line ends with CR LF, whatever ended it in the source.
     void writeLineEnd() { write("\r\n", 2); }
     void writeLine(const char* data, std::size_t size) {
-        write(data, size);
-        writeLineEnd();
+        if (size + 2 <= buffer_.size() - used_) {
+            char* out = buffer_.data() + used_;
+            std::memcpy(out, data, size);
+            out[size] = '\r';
+            out[size + 1] = '\n';
+            used_ += size + 2;
+        } else {
+            write(data, size);
+            writeLineEnd();
+        }
     }
     // Hands everything buffered to the sink; throws FileError when the sink fails.
     void flush();
