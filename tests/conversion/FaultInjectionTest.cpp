@@ -1,0 +1,362 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "conversion/RunConversion.h"
+#include "tests/support/RecordingMessageBoxService.h"
+#include "tests/support/ReferenceWrap.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace foldwright {
+namespace {
+
+using testing::ReadFile;
+using testing::RecordingMessageBoxService;
+using testing::TemporaryFolder;
+
+// What the system calls do wrong, on the destination's writes and closes and on the source's
+// reads.
+struct Faults {
+    std::optional<std::size_t> writeFailsAfter{};  // bytes written before the device is full
+    int writeError = ENOSPC;
+    std::size_t longestWrite = static_cast<std::size_t>(-1);  // short writes
+    bool writeReturnsZero = false;
+    bool writesInterrupted = false;  // every other write fails with EINTR
+    std::optional<std::size_t> readFailsAfter{};
+    std::size_t longestRead = static_cast<std::size_t>(-1);  // short reads
+    bool readsInterrupted = false;                           // every other read fails with EINTR
+    int destinationCloseError = 0;
+    int sourceCloseError = 0;
+    int truncateError = 0;
+};
+
+enum class Role { Source, Destination };
+
+struct Event {
+    enum Kind { Open, Close } kind;
+    Role role;
+    int fd;
+};
+
+// The real system calls, with faults where the test wants them, recording every descriptor
+// opened and closed.
+class FaultySystemCalls final : public SystemCalls {
+public:
+    explicit FaultySystemCalls(Faults faults) : faults_(faults) {}
+
+    int open(const char* path, int flags, mode_t mode) override {
+        const int fd = SystemCalls::open(path, flags, mode);
+        if (fd >= 0) {
+            const Role role = (flags & O_ACCMODE) == O_RDONLY ? Role::Source : Role::Destination;
+            (role == Role::Source ? sourceFd_ : destinationFd_) = fd;
+            events.push_back({Event::Open, role, fd});
+        }
+        return fd;
+    }
+
+    ssize_t read(int fd, void* buffer, std::size_t size) override {
+        if (fd != sourceFd_) {
+            return SystemCalls::read(fd, buffer, size);
+        }
+        if (faults_.readsInterrupted && Toggle(interruptRead_)) {
+            return Failure(EINTR);
+        }
+        size = std::min(size, faults_.longestRead);
+        if (faults_.readFailsAfter) {
+            if (read_ >= *faults_.readFailsAfter) {
+                return Failure(EIO);
+            }
+            size = std::min(size, *faults_.readFailsAfter - read_);
+        }
+        const ssize_t count = SystemCalls::read(fd, buffer, size);
+        read_ += count > 0 ? static_cast<std::size_t>(count) : 0;
+        return count;
+    }
+
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        if (fd != destinationFd_) {
+            return SystemCalls::write(fd, data, size);
+        }
+        if (faults_.writesInterrupted && Toggle(interruptWrite_)) {
+            return Failure(EINTR);
+        }
+        if (faults_.writeReturnsZero) {
+            return 0;
+        }
+        size = std::min(size, faults_.longestWrite);
+        if (faults_.writeFailsAfter) {
+            if (written_ >= *faults_.writeFailsAfter) {
+                return Failure(faults_.writeError);
+            }
+            size = std::min(size, *faults_.writeFailsAfter - written_);
+        }
+        const ssize_t count = SystemCalls::write(fd, data, size);
+        written_ += count > 0 ? static_cast<std::size_t>(count) : 0;
+        if (count < 0 && !readBeforeFailedWrite) {
+            readBeforeFailedWrite = read_;
+        }
+        return count;
+    }
+
+    int ftruncate(int fd, off_t length) override {
+        if (fd == destinationFd_ && faults_.truncateError != 0) {
+            return Failure(faults_.truncateError);
+        }
+        return SystemCalls::ftruncate(fd, length);
+    }
+
+    // As on Linux, the descriptor is released even when close reports an error.
+    int close(int fd) override {
+        const Role role = fd == sourceFd_ ? Role::Source : Role::Destination;
+        events.push_back({Event::Close, role, fd});
+        const int result = SystemCalls::close(fd);
+        const int error =
+            role == Role::Source ? faults_.sourceCloseError : faults_.destinationCloseError;
+        return error != 0 ? Failure(error) : result;
+    }
+
+    std::vector<Event> events;
+    // Source bytes read when the first real write failed.
+    std::optional<std::size_t> readBeforeFailedWrite;
+
+private:
+    static int Failure(int error) {
+        errno = error;
+        return -1;
+    }
+    static bool Toggle(bool& flag) {
+        flag = !flag;
+        return flag;
+    }
+
+    Faults faults_;
+    int sourceFd_ = -1;
+    int destinationFd_ = -1;
+    std::size_t read_ = 0;
+    std::size_t written_ = 0;
+    bool interruptRead_ = false;
+    bool interruptWrite_ = false;
+};
+
+// Several hundred blocks of 64 bytes: lines that fit, lines to wrap, every terminator.
+std::string SourceText() {
+    const std::string paragraph =
+        "A paragraph long enough to be wrapped several times at a width of thirty characters, "
+        "with words of every length and a few   repeated blanks.";
+    std::string text;
+    for (int i = 0; i < 60; ++i) {
+        text += paragraph + (i % 3 == 0 ? "\r\n" : "\n") + "short line\r" + "\n";
+    }
+    return text;
+}
+
+constexpr std::size_t BlockSize = 64;
+
+struct Attempt {
+    ConversionOutcome outcome;
+    std::vector<testing::ShownMessage> shown;
+    std::vector<Event> events;
+    std::optional<std::size_t> readBeforeFailedWrite;
+};
+
+class FaultInjection : public ::testing::Test {
+protected:
+    Attempt Convert(const Faults& faults, const std::string& destinationPath) {
+        FaultySystemCalls system(faults);
+        RecordingMessageBoxService service;
+        const ConversionOutcome outcome =
+            RunConversion(source, destinationPath, "30", service, system, BlockSize);
+        return {outcome, service.shown, system.events, system.readBeforeFailedWrite};
+    }
+
+    TemporaryFolder folder;
+    const std::string text = SourceText();
+    const std::string converted = testing::ReferenceWrap(text, 30).output;
+    const std::string source = folder.write("source.txt", text);
+    const std::string destination = folder.file("destination.txt");
+};
+
+// Every descriptor that was opened is closed exactly once, the destination before the source.
+void ExpectEveryFileClosedDestinationFirst(const std::vector<Event>& events) {
+    std::vector<Event> open;
+    std::vector<Role> closed;
+    for (const Event& event : events) {
+        if (event.kind == Event::Open) {
+            open.push_back(event);
+            continue;
+        }
+        const auto found = std::find_if(open.begin(), open.end(),
+                                        [&](const Event& o) { return o.fd == event.fd; });
+        ASSERT_NE(found, open.end()) << "closed a descriptor that was not open: " << event.fd;
+        open.erase(found);
+        closed.push_back(event.role);
+    }
+    EXPECT_TRUE(open.empty()) << open.size() << " descriptors left open";
+    const auto destination = std::find(closed.begin(), closed.end(), Role::Destination);
+    const auto sourceClose = std::find(closed.begin(), closed.end(), Role::Source);
+    if (destination != closed.end()) {
+        EXPECT_LT(destination - closed.begin(), sourceClose - closed.begin())
+            << "the source was closed before the destination";
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    Faults faults;
+    // The message, given the source and destination paths, each in double quotes.
+    std::string (*message)(const std::string& source, const std::string& destination);
+    // How much of the converted text the destination holds afterwards; without a number, some
+    // start of it.
+    std::optional<std::size_t> convertedBytesKept;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+std::string WriteFailed(const std::string& destination, const char* reason) {
+    return "Could not write the save file " + Quoted(destination) + ": " + reason +
+           ". The save file " + Quoted(destination) + " is incomplete.";
+}
+
+std::string ReadFailed(const std::string& source, const std::string& destination) {
+    return "Could not read the source file " + Quoted(source) +
+           ": Input/output error. The save file " + Quoted(destination) + " is incomplete.";
+}
+
+class FailingSystemCalls : public FaultInjection,
+                           public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailingSystemCalls, GiveTheirMessageNeverCompletionAndCloseBothFilesDestinationFirst) {
+    const FailureCase& c = GetParam();
+    const Attempt run = Convert(c.faults, destination);
+    EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
+    ASSERT_EQ(run.shown.size(), 1u);
+    EXPECT_EQ(run.shown[0].text, c.message(source, destination));
+    EXPECT_EQ(run.shown[0].style, ReportStyle);
+    ExpectEveryFileClosedDestinationFirst(run.events);
+    const std::string kept = ReadFile(destination);
+    EXPECT_EQ(kept, converted.substr(0, c.convertedBytesKept.value_or(kept.size())));
+    EXPECT_EQ(ReadFile(source), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailingSystemCalls,
+    ::testing::Values(
+        FailureCase{"write_fails_when_the_disk_fills", Faults{.writeFailsAfter = 1000},
+                    [](const std::string&, const std::string& d) {
+                        return WriteFailed(d, "No space left on device");
+                    },
+                    1000},
+        FailureCase{"write_fails_with_an_input_output_error",
+                    Faults{.writeFailsAfter = 300, .writeError = EIO},
+                    [](const std::string&, const std::string& d) {
+                        return WriteFailed(d, "Input/output error");
+                    },
+                    300},
+        FailureCase{"short_writes_then_a_full_disk",
+                    Faults{.writeFailsAfter = 777, .longestWrite = 5, .writesInterrupted = true},
+                    [](const std::string&, const std::string& d) {
+                        return WriteFailed(d, "No space left on device");
+                    },
+                    777},
+        FailureCase{"write_that_takes_nothing", Faults{.writeReturnsZero = true},
+                    [](const std::string&, const std::string& d) {
+                        return WriteFailed(d, "No space left on device");
+                    },
+                    0},
+        FailureCase{"read_error_in_the_middle", Faults{.readFailsAfter = 2000},
+                    [](const std::string& s, const std::string& d) { return ReadFailed(s, d); },
+                    std::nullopt},
+        FailureCase{"read_error_after_interrupted_short_reads",
+                    Faults{.readFailsAfter = 1500, .longestRead = 7, .readsInterrupted = true},
+                    [](const std::string& s, const std::string& d) { return ReadFailed(s, d); },
+                    std::nullopt},
+        FailureCase{"destination_close_fails", Faults{.destinationCloseError = EIO},
+                    [](const std::string&, const std::string& d) {
+                        return WriteFailed(d, "Input/output error");
+                    },
+                    std::string::npos}),
+    [](const ::testing::TestParamInfo<FailureCase>& c) { return std::string(c.param.name); });
+
+TEST_F(FaultInjection, ReportsAReadErrorBeforeTheDestinationIsCreated) {
+    const Attempt run = Convert(Faults{.readFailsAfter = 0}, destination);
+    EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
+    ASSERT_EQ(run.shown.size(), 1u);
+    EXPECT_EQ(run.shown[0].text,
+              "Could not read the source file " + Quoted(source) + ": Input/output error.");
+    EXPECT_FALSE(std::filesystem::exists(destination));
+    ExpectEveryFileClosedDestinationFirst(run.events);
+}
+
+TEST_F(FaultInjection, KeepsAnExistingDestinationWhenItCannotBeEmptied) {
+    folder.write("destination.txt", "older content");
+    const Attempt run = Convert(Faults{.truncateError = EIO}, destination);
+    EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
+    ASSERT_EQ(run.shown.size(), 1u);
+    EXPECT_EQ(run.shown[0].text,
+              "Could not open the save file " + Quoted(destination) + ": Input/output error.");
+    EXPECT_EQ(ReadFile(destination), "older content");
+    ExpectEveryFileClosedDestinationFirst(run.events);
+}
+
+struct RecoverableCase {
+    const char* name;
+    Faults faults;
+};
+
+void PrintTo(const RecoverableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RecoverableSystemCalls : public FaultInjection,
+                               public ::testing::WithParamInterface<RecoverableCase> {};
+
+TEST_P(RecoverableSystemCalls, StillConvertEveryByteAndReportCompletion) {
+    const Attempt run = Convert(GetParam().faults, destination);
+    EXPECT_EQ(run.outcome, ConversionOutcome::Converted);
+    ASSERT_EQ(run.shown.size(), 1u);
+    EXPECT_EQ(run.shown[0].text, "Conversion complete.");
+    EXPECT_EQ(ReadFile(destination), converted);
+    ExpectEveryFileClosedDestinationFirst(run.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RecoverableSystemCalls,
+    ::testing::Values(RecoverableCase{"short_writes", Faults{.longestWrite = 3}},
+                      RecoverableCase{"interrupted_writes", Faults{.writesInterrupted = true}},
+                      RecoverableCase{"short_reads", Faults{.longestRead = 1}},
+                      RecoverableCase{"interrupted_reads", Faults{.readsInterrupted = true}},
+                      RecoverableCase{"everything_short_and_interrupted",
+                                      Faults{.longestWrite = 2,
+                                             .writesInterrupted = true,
+                                             .longestRead = 3,
+                                             .readsInterrupted = true}},
+                      // Nothing was written to the source, so nothing can be lost by it.
+                      RecoverableCase{"source_close_fails", Faults{.sourceCloseError = EIO}}),
+    [](const ::testing::TestParamInfo<RecoverableCase>& c) { return std::string(c.param.name); });
+
+// The device that is always full, through the real calls: the failure comes in the middle of a
+// source of many blocks, not only when the last block is written.
+TEST_F(FaultInjection, ReportsAFullDeviceInTheMiddleOfALargeSource) {
+    const Attempt run = Convert(Faults{}, "/dev/full");
+    EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
+    ASSERT_EQ(run.shown.size(), 1u);
+    EXPECT_EQ(run.shown[0].text, WriteFailed("/dev/full", "No space left on device"));
+    ExpectEveryFileClosedDestinationFirst(run.events);
+    ASSERT_TRUE(run.readBeforeFailedWrite.has_value());
+    EXPECT_LT(*run.readBeforeFailedWrite, text.size()) << "the failed write was not noticed";
+}
+
+}  // namespace
+}  // namespace foldwright
