@@ -46,7 +46,6 @@ std::size_t SequenceLength(unsigned char lead) {
     return 1;
 }
 
-constexpr std::uint64_t EveryByte = 0x0101010101010101u;
 constexpr std::uint64_t HighBits = 0x8080808080808080u;
 
 // Eight bytes as one word, the first byte lowest.
@@ -57,11 +56,6 @@ std::uint64_t LoadWord(const char* p) {
         word = __builtin_bswap64(word);
     }
     return word;
-}
-
-bool HasByte(std::uint64_t word, unsigned char byte) {
-    const std::uint64_t x = word ^ (EveryByte * byte);
-    return ((x - EveryByte) & ~x & HighBits) != 0;
 }
 
 // Whether the `size` bytes from `p` are all ASCII; one pass without a branch per byte.
@@ -77,60 +71,93 @@ bool AllAscii(const char* p, std::size_t size) {
     return (bits & HighBits) == 0;
 }
 
-// Characters counted eight bytes at a time, from and to a character boundary.
-struct WordRun {
+constexpr std::size_t BlockBytes = 32;
+
+struct BlockCheck {
+    bool valid;
+    std::size_t starts;  // bytes that are not continuation bytes
+};
+
+// Checks one block of valid UTF-8 and counts the bytes that start a character. `window` holds
+// the three bytes before the block, then the block. Each byte is judged by itself and the three
+// before it: a continuation byte (10xxxxxx) must stand exactly where a lead before it calls for
+// one, and no byte may be C0, C1, F5 to FF, or the second byte of an overlong form, a surrogate
+// or a code point past U+10FFFF. The fixed length and the branch-free body let the compiler use
+// vector instructions.
+BlockCheck CheckBlock(const unsigned char* window) {
+    std::uint8_t invalid = 0;
+    std::uint8_t starts = 0;
+    for (std::size_t i = 3; i < 3 + BlockBytes; ++i) {
+        const std::uint8_t b = window[i];
+        const std::uint8_t b1 = window[i - 1];
+        const std::uint8_t continuation = (b & 0xC0) == 0x80;
+        const std::uint8_t expected =
+            (b1 >= 0xC0) | (window[i - 2] >= 0xE0) | (window[i - 3] >= 0xF0);
+        const std::uint8_t badLead = ((b & 0xFE) == 0xC0) | (b >= 0xF5);
+        const std::uint8_t badSecond = ((b1 == 0xE0) & (b < 0xA0)) | ((b1 == 0xED) & (b >= 0xA0)) |
+                                       ((b1 == 0xF0) & (b < 0x90)) | ((b1 == 0xF4) & (b >= 0x90));
+        invalid |= (continuation ^ expected) | badLead | badSecond;
+        starts += continuation ^ 1;
+    }
+    return {invalid == 0, starts};
+}
+
+// Offset of the start byte that follows the first `count` start bytes from `p`.
+std::size_t OffsetAfterStarts(const char* p, std::size_t count) {
+    std::size_t offset = 0;
+    for (;; ++offset) {
+        if (!IsContinuation(static_cast<unsigned char>(p[offset]))) {
+            if (count == 0) {
+                return offset;
+            }
+            --count;
+        }
+    }
+}
+
+// Characters counted a block at a time, from and to a character boundary.
+struct BlockRun {
     const char* end;
     std::size_t count;
     const char* slowUntil;  // the bytes before this need the walk by CharLength
 };
 
-// Counts at most `maxChars` characters from `p`, a word of eight bytes at a time, as long as the
-// words hold only ASCII and two- and three-byte sequences whose second byte needs no range
-// check. There, every byte that is not a continuation byte starts a character, so the count
-// needs no branch per character. The high bit of each byte carries its flags: lead2 marks
-// 11xxxxxx, lead3 111xxxxx, lead4 1111xxxx, continuation 10xxxxxx. The continuation bytes must
-// be exactly those that the leads before them call for, also those carried over from the word
-// before. Four-byte sequences, the leads C0, C1, E0 and ED, and stray continuation bytes end the
-// run; so do the end of the bytes and the end of the count, which the caller finishes slowly.
-WordRun CountWords(const char* p, const char* end, std::size_t maxChars) {
+// Counts at most `maxChars` characters from the character boundary `p`, a block at a time, for
+// as long as the blocks are valid UTF-8: there every byte that is not a continuation byte starts
+// a character. An invalid block, and the last bytes that fill no block, are left to the caller.
+BlockRun CountValidBlocks(const char* p, const char* end, std::size_t maxChars) {
+    // Before the first block, three bytes that call for no continuation; later blocks have the
+    // bytes before them in place.
+    unsigned char first[3 + BlockBytes] = {};
     std::size_t count = 0;
-    std::uint64_t lead2 = 0;
-    std::uint64_t lead3 = 0;
     const char* slowUntil = end;
-    for (; end - p >= 8; p += 8) {
-        const std::uint64_t word = LoadWord(p);
-        const std::uint64_t high = word & HighBits;
-        const std::uint64_t carried = (lead2 >> 56) | (lead3 >> 48);
-        const std::uint64_t nextLead2 = high & (word << 1);
-        const std::uint64_t nextLead3 = nextLead2 & (word << 2);
-        const std::uint64_t lead4 = nextLead3 & (word << 3);
-        const std::uint64_t continuation = high & ~(word << 1);
-        if (high != 0 &&
-            (lead4 != 0 || continuation != ((nextLead2 << 8) | (nextLead3 << 16) | carried) ||
-             HasByte(word & (EveryByte * 0xFE), 0xC0) || HasByte(word, 0xE0) ||
-             HasByte(word, 0xED))) {
-            slowUntil = p + 8;
+    const char* const begin = p;
+    for (; static_cast<std::size_t>(end - p) >= BlockBytes; p += BlockBytes) {
+        const unsigned char* window = reinterpret_cast<const unsigned char*>(p) - 3;
+        if (p == begin) {
+            std::memcpy(first + 3, p, BlockBytes);
+            window = first;
+        }
+        const BlockCheck block = CheckBlock(window);
+        if (!block.valid) {
+            slowUntil = p + BlockBytes;
             break;
         }
-        const std::size_t starts =
-            8 - static_cast<std::size_t>(((continuation >> 7) * EveryByte) >> 56);
-        if (starts > maxChars - count) {
-            break;
+        if (block.starts > maxChars - count) {
+            return {p + OffsetAfterStarts(p, maxChars - count), maxChars, end};
         }
-        count += starts;
-        lead2 = nextLead2;
-        lead3 = nextLead3;
+        count += block.starts;
     }
-    // A sequence that the last word taken began but did not finish goes back to the caller,
+    // A sequence that the last block taken began but did not finish goes back to the caller,
     // which checks it whole from its lead byte.
-    if ((lead2 >> 63) != 0) {
-        return {p - 1, count - 1, slowUntil};
+    std::size_t back = 0;
+    if (p != begin) {
+        const auto* last = reinterpret_cast<const unsigned char*>(p);
+        back = last[-1] >= 0xC0 ? 1 : last[-2] >= 0xE0 ? 2 : last[-3] >= 0xF0 ? 3 : 0;
     }
-    if (((lead3 >> 55) & 1) != 0) {
-        return {p - 2, count - 1, slowUntil};
-    }
-    return {p, count, slowUntil};
+    return {p - back, count - (back != 0 ? 1 : 0), slowUntil};
 }
+
 }  // namespace
 
 std::size_t CharLength(const char* p, const char* end) {
@@ -155,7 +182,7 @@ CharSpan AdvanceChars(const char* begin, const char* end, std::size_t maxChars) 
     const char* p = begin;
     std::size_t count = 0;
     while (count < maxChars && p < end) {
-        const WordRun run = CountWords(p, end, maxChars - count);
+        const BlockRun run = CountValidBlocks(p, end, maxChars - count);
         p = run.end;
         count += run.count;
         while (count < maxChars && p < run.slowUntil) {
