@@ -89,11 +89,22 @@ protected:
     // What the dialog's accept button does.
     static void Accept(QFileDialog& dialog) { static_cast<QDialog&>(dialog).accept(); }
 
-    // Types `name` into the dialog's name field and clicks its accept button.
+    // Types `name` into the dialog's name field, as the user does, and clicks its accept
+    // button. A dialog that proposes a file reads its folder in the background and then
+    // selects that file; typing into the focused field replaces that selection.
     static void TypeAndAccept(QFileDialog& dialog, const QString& name) {
         auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+        auto* view = dialog.findChild<QListView*>("listView");
         ASSERT_NE(edit, nullptr);
-        edit->setText(name);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        if (!edit->text().isEmpty()) {
+            EXPECT_TRUE(QTest::qWaitFor([view] { return view->selectionModel()->hasSelection(); }))
+                << "the proposed file was never selected";
+        }
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, name);
         Accept(dialog);
     }
 
