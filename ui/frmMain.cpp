@@ -62,10 +62,11 @@ QLabel* AddLabel(QWidget* window, const char* name, const QString& caption, Twip
     return label;
 }
 
-QString FromPath(std::string_view text) {
+QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A caption as the path the core opens: the bytes the file system knows the file by.
 std::string ToCorePath(const QString& caption) {
     return QFile::encodeName(caption).toStdString();
 }
@@ -97,7 +98,7 @@ frmMain::frmMain(MessageBoxService* messages, FileDialogRunner fileDialog)
     setFont(DesignFont());
 
     // Created in the order of the tab index, which is also Qt's focus chain.
-    const QString none = FromPath(NoFileMarker);
+    const QString none = FromUtf8(NoFileMarker);
     cmdSource = AddButton(this, "cmdSource", "Select source file", {120, 120, 1695, 375});
     cmdSave = AddButton(this, "cmdSave", "Set save file", {120, 600, 1695, 375});
     lblSource = AddLabel(this, "lblSource", none, {1920, 180, 570, 240});
