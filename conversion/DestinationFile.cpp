@@ -32,7 +32,9 @@ bool DestinationFile::isSameFileAs(const struct stat& other) const {
 }
 
 void DestinationFile::empty() {
-    if (S_ISREG(status_.st_mode) && system_.ftruncate(fd_, 0) != 0) {
+    // A file that is already empty is left alone: on some file systems a truncation makes the
+    // later close wait until the whole new content is on disk.
+    if (S_ISREG(status_.st_mode) && status_.st_size > 0 && system_.ftruncate(fd_, 0) != 0) {
         throw FileError(FileRole::Destination, errno, "truncate");
     }
 }

@@ -12,32 +12,20 @@ namespace {
 
 // Pieces that random sources are made of: plain letters and blanks, every kind of terminator,
 // valid characters of each length, and bytes that are not valid UTF-8.
+// clang-format off
 const std::vector<std::string> Pieces = {
-    "a",
-    "b",
-    "word",
-    " ",
-    " ",
-    " ",
-    "  ",
-    "\r\n",
-    "\n",
-    "\r",
-    "\t",
-    "\xC3\xA9",
-    "\xE4\xB8\xAD",
-    "\xF0\x9F\x98\x80",
-    "\x80",
-    "\xC3",
-    "\xE4\xB8",
-    "\xED\xA0\x80",
-    "\xF4\x90\x80\x80",
-    "\xC0\xAF",
-    "\xFF",
-    std::string(1, '\0'),
-    "\x1A",
-    "\xEF\xBB\xBF",
+    "a", "b", "word", " ", " ", " ", "  ", "\r\n", "\n", "\r", "\t",
+    "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80",
+    "\x80", "\xC3", "\xE4\xB8", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xAF", "\xFF",
+    std::string(1, '\0'), "\x1A", "\xEF\xBB\xBF",
+    // the edges of the ranges that the second byte after E0, ED, F0 and F4 must keep
+    "\xE0\xA4\x85", "\xE0\x9F\xBF", "\xED\x95\x9C", "\xED\x9F\xBF",
+    "\xF0\x90\x80\x80", "\xF0\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF",
+    // runs of valid multi-byte text, long enough for block-wise counting
+    "\xD0\xBB\xD0\xB5\xD1\x81\xD0\xBD\xD0\xB0\xD1\x8F\xD0\xBB\xD0\xB5\xD1\x81\xD0\xBD\xD0\xB0",
+    "\xE6\xBC\xA2\xE5\xAD\x97\xE6\xBC\xA2\xE5\xAD\x97\xE6\xBC\xA2\xE5\xAD\x97\xE6\xBC\xA2",
 };
+// clang-format on
 
 std::string RandomSource(std::mt19937& random) {
     std::uniform_int_distribution<std::size_t> piece(0, Pieces.size() - 1);
