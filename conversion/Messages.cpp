@@ -7,7 +7,10 @@ namespace foldwright::messages {
 namespace {
 
 std::string Quoted(std::string_view path) {
-    return "\"" + std::string(path) + "\"";
+    std::string quoted;
+    quoted.reserve(path.size() + 2);
+    quoted.append(1, '"').append(path).append(1, '"');
+    return quoted;
 }
 
 std::string Plural(std::uint64_t count, std::string_view one, std::string_view many) {
