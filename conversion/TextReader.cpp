@@ -41,6 +41,7 @@ void TextReader::compact() {
     crScan_ = std::max(crScan_, start_) - start_;
     lfScan_ = std::max(lfScan_, start_) - start_;
     end_ -= start_;
+    compacted_ += start_;
     start_ = 0;
 }
 

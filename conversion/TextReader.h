@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "conversion/ByteSource.h"
@@ -21,6 +22,9 @@ public:
     const char* end() const { return buffer_.data() + end_; }
     std::size_t available() const { return end_ - start_; }
     void consume(std::size_t count) { start_ += count; }
+    // Offset in the source of begin(): what the caller learnt about bytes ahead of it stays
+    // attached to them when the buffer moves or grows.
+    std::uint64_t position() const { return compacted_ + start_; }
 
     // True when every byte of the source has been consumed.
     bool atEnd() { return available() == 0 && !readMore(); }
@@ -58,6 +62,7 @@ private:
     std::size_t end_ = 0;
     std::size_t crScan_ = 0;
     std::size_t lfScan_ = 0;
+    std::uint64_t compacted_ = 0;  // bytes moved out of the front of the buffer
     bool ended_ = false;
 };
 
