@@ -1,5 +1,6 @@
 #include "conversion/Utf8.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +8,10 @@
 namespace foldwright {
 
 namespace {
+
+bool IsAscii(unsigned char byte) {
+    return byte < 0x80;
+}
 
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
@@ -47,6 +52,7 @@ std::size_t SequenceLength(unsigned char lead) {
 }
 
 constexpr std::uint64_t HighBits = 0x8080808080808080u;
+constexpr std::size_t WordBytes = 8;
 
 // Eight bytes as one word, the first byte lowest.
 std::uint64_t LoadWord(const char* p) {
@@ -58,11 +64,108 @@ std::uint64_t LoadWord(const char* p) {
     return word;
 }
 
+constexpr std::uint64_t LowBits = 0x0101010101010101u;
+
+// The high bit of each byte of `word` that is not a continuation byte (10xxxxxx), and so starts
+// a character in valid UTF-8.
+std::uint64_t StartBits(std::uint64_t word) {
+    return ~(word & ~(word << 1)) & HighBits;
+}
+
+std::size_t CountBits(std::uint64_t startBits) {
+    return static_cast<std::size_t>((startBits >> 7) * LowBits >> 56);
+}
+
+// Offset in the word of the start byte that has `before` (< CountBits) start bytes before it,
+// without a branch: byte i of `upTo` counts the start bytes among bytes 0 to i (at most 8, so
+// that no sum carries into the next byte), and the high bit of a byte of `reached` is set where
+// that count exceeds `before`.
+std::size_t OffsetOfStart(std::uint64_t startBits, std::size_t before) {
+    const std::uint64_t upTo = (startBits >> 7) * LowBits;
+    const std::uint64_t reached = (upTo + (0x80 - 1 - before) * LowBits) & HighBits;
+    return static_cast<std::size_t>(std::countr_zero(reached)) / 8;
+}
+
+// A block of bytes judged at once: GCC and Clang turn the operators on it into vector
+// instructions, with plain code where the processor has none.
+constexpr std::size_t BlockBytes = 32;
+using Block = std::uint8_t __attribute__((vector_size(BlockBytes)));
+using BlockMask = std::int8_t __attribute__((vector_size(BlockBytes)));  // 0 or -1 a byte
+
+// Marks in `broken` the bytes `b` that, after the bytes b1, b2 and b3 before them, break valid
+// UTF-8: a continuation byte (10xxxxxx) where no lead before it calls for one or the lack of one
+// where a lead does, a byte that is never valid (C0, C1, F5 to FF), or a second byte that makes
+// an overlong form, a surrogate or a code point past U+10FFFF. The same for a byte and for a
+// block; blocks are passed by reference, which every processor passes alike.
+template <typename Bytes, typename Marks>
+[[gnu::always_inline]] inline void MarkBreaks(const Bytes& b, const Bytes& b1, const Bytes& b2,
+                                              const Bytes& b3, Marks& broken) {
+    const auto continuation = (b & 0xC0) == 0x80;
+    const auto expected = (b1 >= 0xC0) | (b2 >= 0xE0) | (b3 >= 0xF0);
+    const auto neverValid = ((b & 0xFE) == 0xC0) | (b >= 0xF5);
+    const auto badSecond = ((b1 == 0xE0) & (b < 0xA0)) | ((b1 == 0xED) & (b >= 0xA0)) |
+                           ((b1 == 0xF0) & (b < 0x90)) | ((b1 == 0xF4) & (b >= 0x90));
+    broken |= (continuation ^ expected) | neverValid | badSecond;
+}
+
+bool BreaksUtf8AtStart(const unsigned char* p) {
+    const std::uint8_t none = 0;
+    int broken = 0;
+    MarkBreaks(p[0], none, none, none, broken);
+    MarkBreaks(p[1], p[0], none, none, broken);
+    MarkBreaks(p[2], p[1], p[0], none, broken);
+    return broken != 0;
+}
+
+std::uint8_t StartsCharacter(std::uint8_t b) {
+    return (b & 0xC0) != 0x80;
+}
+
+// Bytes of the block from `p` that are not continuation bytes; a fixed length, for vector
+// instructions.
+[[gnu::always_inline]] inline std::size_t StartsInBlock(const unsigned char* p) {
+    std::uint8_t starts = 0;
+    for (std::size_t i = 0; i < BlockBytes; ++i) {
+        starts = static_cast<std::uint8_t>(starts + StartsCharacter(p[i]));
+    }
+    return starts;
+}
+
+// Processors of this kind that have 32-byte vector instructions get a version of their own.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define FOLDWRIGHT_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef FOLDWRIGHT_WIDE_VECTORS
+#define FOLDWRIGHT_WIDE_VECTORS
+#endif
+
+// Whether `blocks` blocks from `p`, whose three bytes before them must be readable, are valid
+// UTF-8 as far as their bytes go; one answer for all of them, so no branch per block.
+FOLDWRIGHT_WIDE_VECTORS bool CheckBlocks(const unsigned char* p, std::size_t blocks) {
+    BlockMask broken = {};
+    Block b;
+    Block b1;
+    Block b2;
+    Block b3;
+    for (const unsigned char* end = p + blocks * BlockBytes; p < end; p += BlockBytes) {
+        std::memcpy(&b, p, sizeof b);
+        std::memcpy(&b1, p - 1, sizeof b1);
+        std::memcpy(&b2, p - 2, sizeof b2);
+        std::memcpy(&b3, p - 3, sizeof b3);
+        MarkBreaks(b, b1, b2, b3, broken);
+    }
+    std::uint64_t words[BlockBytes / sizeof(std::uint64_t)];
+    std::memcpy(words, &broken, sizeof words);
+    return (words[0] | words[1] | words[2] | words[3]) == 0;
+}
+
 // Whether the `size` bytes from `p` are all ASCII; one pass without a branch per byte.
 bool AllAscii(const char* p, std::size_t size) {
     std::uint64_t bits = 0;
     std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
+    for (; i + WordBytes <= size; i += WordBytes) {
         bits |= LoadWord(p + i);
     }
     for (; i < size; ++i) {
@@ -71,100 +174,61 @@ bool AllAscii(const char* p, std::size_t size) {
     return (bits & HighBits) == 0;
 }
 
-constexpr std::size_t BlockBytes = 32;
-
-// 1 when the byte `b`, after the bytes b1, b2 and b3 before it, breaks valid UTF-8: a
-// continuation byte (10xxxxxx) where no lead before it calls for one or the lack of one where a
-// lead does, a byte that is never valid (C0, C1, F5 to FF), or a second byte that makes an
-// overlong form, a surrogate or a code point past U+10FFFF.
-std::uint8_t BreaksUtf8(std::uint8_t b, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
-    const std::uint8_t continuation = (b & 0xC0) == 0x80;
-    const std::uint8_t expected = (b1 >= 0xC0) | (b2 >= 0xE0) | (b3 >= 0xF0);
-    const std::uint8_t neverValid = ((b & 0xFE) == 0xC0) | (b >= 0xF5);
-    const std::uint8_t badSecond = ((b1 == 0xE0) & (b < 0xA0)) | ((b1 == 0xED) & (b >= 0xA0)) |
-                                   ((b1 == 0xF0) & (b < 0x90)) | ((b1 == 0xF4) & (b >= 0x90));
-    return (continuation ^ expected) | neverValid | badSecond;
+// Bytes at the end of the valid UTF-8 before `end` that begin a sequence not finished there.
+std::size_t UnfinishedBytes(const unsigned char* end) {
+    return end[-1] >= 0xC0 ? 1 : end[-2] >= 0xE0 ? 2 : end[-3] >= 0xF0 ? 3 : 0;
 }
 
-std::uint8_t StartsCharacter(std::uint8_t b) {
-    return (b & 0xC0) != 0x80;
-}
-
-struct BlockCheck {
-    bool valid;
-    std::size_t starts;  // bytes that are not continuation bytes
-};
-
-// Checks a block of valid UTF-8, whose three bytes before it must be readable, and counts the
-// bytes that start a character. The fixed length and the branch-free body let the compiler use
-// vector instructions.
-BlockCheck CheckBlock(const unsigned char* block) {
-    const unsigned char* before1 = block - 1;
-    const unsigned char* before2 = block - 2;
-    const unsigned char* before3 = block - 3;
-    std::uint8_t broken = 0;
-    std::uint8_t starts = 0;
-    for (std::size_t i = 0; i < BlockBytes; ++i) {
-        broken |= BreaksUtf8(block[i], before1[i], before2[i], before3[i]);
-        starts += StartsCharacter(block[i]);
+// Whole valid blocks from the character boundary `p`, in bytes; the first three bytes have no
+// bytes before them here, so they are judged one by one, and every block after them has its
+// three bytes before it in place. The result may end inside a sequence.
+std::size_t ValidBlockBytes(const unsigned char* p, std::size_t size) {
+    if (size < 3 + BlockBytes || BreaksUtf8AtStart(p)) {
+        return 0;
     }
-    return {broken == 0, starts};
-}
-
-// Offset of the start byte that follows the first `count` start bytes from `p`.
-std::size_t OffsetAfterStarts(const unsigned char* p, std::size_t count) {
-    std::size_t offset = 0;
-    for (std::size_t seen = 0;; ++offset) {
-        seen += StartsCharacter(p[offset]);
-        if (seen > count) {
-            return offset;
-        }
+    const std::size_t blocks = (size - 3) / BlockBytes;
+    if (CheckBlocks(p + 3, blocks)) {
+        return 3 + blocks * BlockBytes;
     }
-}
-
-// Characters counted a block at a time, from and to a character boundary.
-struct BlockRun {
-    std::size_t bytes;
-    std::size_t count;
-    std::size_t slowUntil;  // the bytes before this offset need the walk by CharLength
-};
-
-// Counts at most `maxChars` characters of the `size` bytes from the character boundary `p`, a
-// block at a time, for as long as the bytes are valid UTF-8: there every byte that is not a
-// continuation byte starts a character. An invalid block, and the last bytes that fill no
-// block, are left to the caller. The first three bytes have no bytes before them here, so they
-// are judged one by one; every block after them has its three bytes before it in place.
-BlockRun CountValidBlocks(const unsigned char* p, std::size_t size, std::size_t maxChars) {
-    if (size < 3 + BlockBytes) {
-        return {0, 0, size};
-    }
-    if ((BreaksUtf8(p[0], 0, 0, 0) | BreaksUtf8(p[1], p[0], 0, 0) |
-         BreaksUtf8(p[2], p[1], p[0], 0)) != 0) {
-        return {0, 0, 3};
-    }
-    std::size_t count =
-        std::size_t{StartsCharacter(p[0])} + StartsCharacter(p[1]) + StartsCharacter(p[2]);
-    if (count > maxChars) {
-        return {OffsetAfterStarts(p, maxChars), maxChars, size};
-    }
+    // Rare: the invalid block, found one block at a time.
     std::size_t offset = 3;
-    std::size_t slowUntil = size;
-    for (; size - offset >= BlockBytes; offset += BlockBytes) {
-        const BlockCheck block = CheckBlock(p + offset);
-        if (!block.valid) {
-            slowUntil = offset + BlockBytes;
+    while (CheckBlocks(p + offset, 1)) {
+        offset += BlockBytes;
+    }
+    return offset;
+}
+
+// AdvanceValidChars past a first stretch that is not all ASCII.
+FOLDWRIGHT_WIDE_VECTORS CharSpan CountValidChars(const char* begin, const char* end,
+                                                 std::size_t maxChars) {
+    const char* p = begin;
+    std::size_t count = 0;
+    for (; static_cast<std::size_t>(end - p) >= BlockBytes; p += BlockBytes) {
+        const std::size_t inBlock = StartsInBlock(reinterpret_cast<const unsigned char*>(p));
+        if (inBlock > maxChars - count) {
             break;
         }
-        if (block.starts > maxChars - count) {
-            return {offset + OffsetAfterStarts(p + offset, maxChars - count), maxChars, size};
-        }
-        count += block.starts;
+        count += inBlock;
     }
-    // A sequence that the bytes taken began but did not finish goes back to the caller, which
-    // checks it whole from its lead byte.
-    const unsigned char* last = p + offset;
-    const std::size_t back = last[-1] >= 0xC0 ? 1 : last[-2] >= 0xE0 ? 2 : last[-3] >= 0xF0 ? 3 : 0;
-    return {offset - back, count - (back != 0 ? 1 : 0), slowUntil};
+    for (; static_cast<std::size_t>(end - p) >= WordBytes; p += WordBytes) {
+        const std::uint64_t starts = StartBits(LoadWord(p));
+        const std::size_t inWord = CountBits(starts);
+        if (inWord > maxChars - count) {
+            return {p + OffsetOfStart(starts, maxChars - count), maxChars};
+        }
+        count += inWord;
+    }
+    // The bytes that fill no word, byte by byte; the continuation bytes of the last character
+    // walked belong to it.
+    for (; p < end; ++p) {
+        if (StartsCharacter(static_cast<unsigned char>(*p))) {
+            if (count == maxChars) {
+                break;
+            }
+            ++count;
+        }
+    }
+    return {p, count};
 }
 
 }  // namespace
@@ -185,23 +249,54 @@ std::size_t CharLength(const char* p, const char* end) {
 }
 
 CharSpan AdvanceChars(const char* begin, const char* end, std::size_t maxChars) {
-    if (static_cast<std::size_t>(end - begin) >= maxChars && AllAscii(begin, maxChars)) {
-        return {begin + maxChars, maxChars};
-    }
     const char* p = begin;
     std::size_t count = 0;
     while (count < maxChars && p < end) {
-        const BlockRun run = CountValidBlocks(reinterpret_cast<const unsigned char*>(p),
-                                              static_cast<std::size_t>(end - p), maxChars - count);
-        const char* slowUntil = p + run.slowUntil;
-        p += run.bytes;
-        count += run.count;
-        while (count < maxChars && p < slowUntil) {
+        const std::size_t wanted = maxChars - count;
+        // At most four bytes a character: the bytes that can hold the characters still wanted.
+        const std::size_t size = static_cast<std::size_t>(end - p);
+        const char* checkEnd = p + (wanted < size / MaxCharBytes ? MaxCharBytes * wanted : size);
+        const CharSpan valid = AdvanceValidChars(p, p + ValidUtf8Length(p, checkEnd), wanted);
+        p = valid.end;
+        count += valid.count;
+        if (count < maxChars && p < end) {
+            // A byte on its own, or a sequence that `checkEnd` cut off.
             p += CharLength(p, end);
             ++count;
         }
     }
     return {p, count};
+}
+
+std::size_t ValidUtf8Length(const char* begin, const char* end) {
+    // ASCII is valid as it stands; its first block tells, before a pass over all of it.
+    const std::size_t size = static_cast<std::size_t>(end - begin);
+    if (AllAscii(begin, std::min(size, BlockBytes)) && AllAscii(begin, size)) {
+        return size;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(begin);
+    std::size_t offset = ValidBlockBytes(bytes, size);
+    if (offset > 0) {
+        offset -= UnfinishedBytes(bytes + offset);
+    }
+    // The bytes that fill no block, or the invalid block, character by character.
+    const char* p = begin + offset;
+    while (p < end) {
+        const std::size_t length = CharLength(p, end);
+        if (length == 1 && !IsAscii(static_cast<unsigned char>(*p))) {
+            break;
+        }
+        p += length;
+    }
+    return static_cast<std::size_t>(p - begin);
+}
+
+CharSpan AdvanceValidChars(const char* begin, const char* end, std::size_t maxChars) {
+    return CountValidChars(begin, end, maxChars);
+}
+
+bool IsAscii(const char* begin, std::size_t size) {
+    return AllAscii(begin, size);
 }
 
 }  // namespace foldwright
