@@ -1,6 +1,7 @@
 #include "conversion/WrapLines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "conversion/ByteOrderMark.h"
@@ -11,6 +12,9 @@ namespace foldwright {
 namespace {
 
 constexpr char Blank = ' ';
+
+// Bytes validated at a time: many cuts' worth, and small enough to stay in the cache.
+constexpr std::size_t ValidationChunk = 4096;
 
 const char* FindLastBlank(const char* begin, const char* end) {
     return static_cast<const char*>(memrchr(begin, Blank, static_cast<std::size_t>(end - begin)));
@@ -64,7 +68,7 @@ private:
                 finishLine(text, inView);
                 return;
             }
-            const CharSpan first = AdvanceChars(text, lineEnd, reach_);
+            const CharSpan first = firstChars(text, lineEnd);
             if (first.count < reach_) {
                 finishLine(text, inView);
                 return;
@@ -76,6 +80,46 @@ private:
                 return;
             }
         }
+    }
+
+    // The first `reach_` characters of the text at the front, up to `lineEnd`. Counted in the
+    // bytes already known to be valid UTF-8 where they reach, which they do but for bytes that
+    // are not, so that a cut does not decode again what the cut before it decoded.
+    CharSpan firstChars(const char* text, const char* lineEnd) {
+        if (Distance(text, lineEnd) >= reach_ && IsAscii(text, reach_)) {
+            return {text + reach_, reach_};
+        }
+        const char* validEnd = text + std::min(validatedBytes(), Distance(text, lineEnd));
+        CharSpan span = AdvanceValidChars(text, validEnd, reach_);
+        while (span.count < reach_ && span.end < lineEnd) {
+            // All of the validated bytes counted: span.end is their end, a character boundary.
+            const char* newEnd = extendValidation(span.end, lineEnd);
+            if (newEnd == span.end) {
+                // A byte that is a character on its own: the exact rule, as far as the reach.
+                const CharSpan rest = AdvanceChars(span.end, lineEnd, reach_ - span.count);
+                return {rest.end, span.count + rest.count};
+            }
+            const CharSpan more = AdvanceValidChars(span.end, newEnd, reach_ - span.count);
+            span = {more.end, span.count + more.count};
+        }
+        return span;
+    }
+
+    // Bytes from the front known to be valid UTF-8 from a character boundary. The front is
+    // always one (a cut drops an ASCII blank, a line ends at an ASCII terminator), and so is every
+    // boundary of the text behind it, which lets the knowledge outlive the cuts.
+    std::size_t validatedBytes() const {
+        const std::uint64_t position = source_.position();
+        return validUntil_ > position ? static_cast<std::size_t>(validUntil_ - position) : 0;
+    }
+
+    // Validates a chunk from the boundary `from`, up to the line's end or the buffered bytes;
+    // returns the end of what proved valid, which is `from` itself at a byte that is not.
+    const char* extendValidation(const char* from, const char* lineEnd) {
+        const char* limit = from + std::min(ValidationChunk, Distance(from, lineEnd));
+        const char* validEnd = from + ValidUtf8Length(from, limit);
+        validUntil_ = source_.position() + Distance(source_.begin(), validEnd);
+        return validEnd;
     }
 
     void finishLine(const char* text, std::size_t size) {
@@ -124,6 +168,7 @@ private:
     TextWriter& destination_;
     std::size_t reach_;   // width + 1: the characters among which a cut is sought
     std::size_t window_;  // bytes that surely hold `reach_` characters, with room to decode
+    std::uint64_t validUntil_ = 0;  // source offset up to which the text is valid UTF-8
     WrapResult result_;
 };
 
