@@ -161,19 +161,6 @@ FOLDWRIGHT_WIDE_VECTORS bool CheckBlocks(const unsigned char* p, std::size_t blo
     return (words[0] | words[1] | words[2] | words[3]) == 0;
 }
 
-// Whether the `size` bytes from `p` are all ASCII; one pass without a branch per byte.
-bool AllAscii(const char* p, std::size_t size) {
-    std::uint64_t bits = 0;
-    std::size_t i = 0;
-    for (; i + WordBytes <= size; i += WordBytes) {
-        bits |= LoadWord(p + i);
-    }
-    for (; i < size; ++i) {
-        bits |= static_cast<unsigned char>(p[i]);
-    }
-    return (bits & HighBits) == 0;
-}
-
 // Bytes at the end of the valid UTF-8 before `end` that begin a sequence not finished there.
 std::size_t UnfinishedBytes(const unsigned char* end) {
     return end[-1] >= 0xC0 ? 1 : end[-2] >= 0xE0 ? 2 : end[-3] >= 0xF0 ? 3 : 0;
@@ -271,7 +258,7 @@ CharSpan AdvanceChars(const char* begin, const char* end, std::size_t maxChars) 
 std::size_t ValidUtf8Length(const char* begin, const char* end) {
     // ASCII is valid as it stands; its first block tells, before a pass over all of it.
     const std::size_t size = static_cast<std::size_t>(end - begin);
-    if (AllAscii(begin, std::min(size, BlockBytes)) && AllAscii(begin, size)) {
+    if (IsAscii(begin, std::min(size, BlockBytes)) && IsAscii(begin, size)) {
         return size;
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(begin);
@@ -295,8 +282,17 @@ CharSpan AdvanceValidChars(const char* begin, const char* end, std::size_t maxCh
     return CountValidChars(begin, end, maxChars);
 }
 
+// One pass without a branch per byte.
 bool IsAscii(const char* begin, std::size_t size) {
-    return AllAscii(begin, size);
+    std::uint64_t bits = 0;
+    std::size_t i = 0;
+    for (; i + WordBytes <= size; i += WordBytes) {
+        bits |= LoadWord(begin + i);
+    }
+    for (; i < size; ++i) {
+        bits |= static_cast<unsigned char>(begin[i]);
+    }
+    return (bits & HighBits) == 0;
 }
 
 }  // namespace foldwright

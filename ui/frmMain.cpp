@@ -150,19 +150,19 @@ QSize frmMain::OuterSize() {
 }
 
 void frmMain::cmdSource_Click() {
-    CD->Filter = QString::fromUtf8(TextFileFilter);
-    if (!CD->ShowOpen()) {
-        return;
-    }
-    SetLabelCaption(*lblSource, CD->FileName());
+    ChooseFile(&CommonDialog::ShowOpen, *lblSource);
 }
 
 void frmMain::cmdSave_Click() {
+    ChooseFile(&CommonDialog::ShowSave, *lblSave);
+}
+
+void frmMain::ChooseFile(bool (CommonDialog::*showDialog)(), QLabel& label) {
     CD->Filter = QString::fromUtf8(TextFileFilter);
-    if (!CD->ShowSave()) {
+    if (!(CD->*showDialog)()) {
         return;
     }
-    SetLabelCaption(*lblSave, CD->FileName());
+    SetLabelCaption(label, CD->FileName());
 }
 
 void frmMain::cmdConvert_Click() {

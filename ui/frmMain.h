@@ -36,6 +36,9 @@ private:
     void cmdSave_Click();
     void cmdConvert_Click();
     void cmdAbout_Click();
+    // The steps that both file commands share: set the filter, show the dialog, and write the
+    // chosen path into `label`; a cancelled or failed dialog leaves the label as it was.
+    void ChooseFile(bool (CommonDialog::*showDialog)(), QLabel& label);
 
     // The window's size with its frame, as far as the window system tells it before the window
     // is shown.
