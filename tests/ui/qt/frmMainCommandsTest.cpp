@@ -10,7 +10,7 @@
 
 #include "conversion/Messages.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tests/ui/WindowFixture.h"
+#include "tests/ui/qt/WindowFixture.h"
 
 namespace foldwright {
 namespace {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "ui/FileDialogRequest.h"
+#include "ui/qt/FileDialogRequest.h"
 
 namespace foldwright::ui {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/FileDialogRequest.h"
+#include "ui/qt/FileDialogRequest.h"
 
 namespace foldwright::testing {
 

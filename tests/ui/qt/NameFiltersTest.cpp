@@ -1,4 +1,4 @@
-#include "ui/NameFilters.h"
+#include "ui/qt/NameFilters.h"
 
 #include <gtest/gtest.h>
 

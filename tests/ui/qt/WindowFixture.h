@@ -8,8 +8,8 @@
 #include <string>
 
 #include "tests/support/RecordingMessageBoxService.h"
-#include "tests/ui/FakeFileDialog.h"
-#include "ui/frmMain.h"
+#include "tests/ui/qt/FakeFileDialog.h"
+#include "ui/qt/frmMain.h"
 
 namespace foldwright::testing {
 

@@ -1,10 +1,10 @@
-#include "ui/CommonDialog.h"
+#include "ui/qt/CommonDialog.h"
 
 #include <QFileInfo>
 #include <QWidget>
 #include <utility>
 
-#include "ui/NameFilters.h"
+#include "ui/qt/NameFilters.h"
 
 namespace foldwright::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/ApplicationIdentity.h"
+#include "ui/qt/ApplicationIdentity.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <set>
 
-#include "ui/ProgramIcon.h"
+#include "ui/qt/ProgramIcon.h"
 
 namespace foldwright {
 namespace {

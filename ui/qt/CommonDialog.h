@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "ui/FileDialogRequest.h"
+#include "ui/qt/FileDialogRequest.h"
 
 class QWidget;
 

@@ -1,9 +1,9 @@
-#include "ui/Program.h"
+#include "ui/qt/Program.h"
 
 #include <QApplication>
 
-#include "ui/ApplicationIdentity.h"
-#include "ui/frmMain.h"
+#include "ui/qt/ApplicationIdentity.h"
+#include "ui/qt/frmMain.h"
 
 namespace foldwright::ui {
 

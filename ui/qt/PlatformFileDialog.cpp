@@ -1,4 +1,4 @@
-#include "ui/PlatformFileDialog.h"
+#include "ui/qt/PlatformFileDialog.h"
 
 namespace foldwright::ui {
 

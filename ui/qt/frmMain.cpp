@@ -1,4 +1,4 @@
-#include "ui/frmMain.h"
+#include "ui/qt/frmMain.h"
 
 #include <QFile>
 #include <QFont>
@@ -12,13 +12,13 @@
 #include <utility>
 
 #include "conversion/RunConversion.h"
-#include "ui/ApplicationIdentity.h"
 #include "ui/Centring.h"
-#include "ui/CommonDialog.h"
-#include "ui/LabelCaption.h"
-#include "ui/PlatformFileDialog.h"
-#include "ui/ProgramIcon.h"
-#include "ui/Twips.h"
+#include "ui/qt/ApplicationIdentity.h"
+#include "ui/qt/CommonDialog.h"
+#include "ui/qt/LabelCaption.h"
+#include "ui/qt/PlatformFileDialog.h"
+#include "ui/qt/ProgramIcon.h"
+#include "ui/qt/Twips.h"
 
 namespace foldwright::ui {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/ui/NamedCase.h"
-#include "tests/ui/WindowFixture.h"
+#include "tests/ui/qt/WindowFixture.h"
 
 namespace foldwright {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/ui/ModalWidget.h"
+#include "tests/ui/qt/ModalWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/QtMessageBoxService.h"
+#include "ui/qt/QtMessageBoxService.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "tests/ui/ModalWidget.h"
 #include "tests/ui/NamedCase.h"
+#include "tests/ui/qt/ModalWidget.h"
 
 namespace foldwright {
 namespace {

@@ -1,10 +1,10 @@
-#include "ui/QtMessageBoxService.h"
+#include "ui/qt/QtMessageBoxService.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <stdexcept>
 
-#include "ui/ApplicationIdentity.h"
+#include "ui/qt/ApplicationIdentity.h"
 
 namespace foldwright::ui {
 

@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "conversion/MessageBoxService.h"
-#include "ui/FileDialogRequest.h"
-#include "ui/QtMessageBoxService.h"
+#include "ui/qt/FileDialogRequest.h"
+#include "ui/qt/QtMessageBoxService.h"
 
 class QLabel;
 class QLineEdit;

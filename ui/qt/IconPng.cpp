@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ui/ProgramIcon.h"
+#include "ui/qt/ProgramIcon.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

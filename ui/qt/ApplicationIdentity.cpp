@@ -1,8 +1,8 @@
-#include "ui/ApplicationIdentity.h"
+#include "ui/qt/ApplicationIdentity.h"
 
 #include <QApplication>
 
-#include "ui/ProgramIcon.h"
+#include "ui/qt/ProgramIcon.h"
 
 namespace foldwright::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/LabelCaption.h"
+#include "ui/qt/LabelCaption.h"
 
 #include <QLabel>
 #include <QString>

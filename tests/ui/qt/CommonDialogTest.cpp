@@ -1,4 +1,4 @@
-#include "ui/CommonDialog.h"
+#include "ui/qt/CommonDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <algorithm>
 
 #include "tests/support/TemporaryFolder.h"
-#include "tests/ui/FakeFileDialog.h"
-#include "tests/ui/ModalWidget.h"
-#include "ui/PlatformFileDialog.h"
+#include "tests/ui/qt/FakeFileDialog.h"
+#include "tests/ui/qt/ModalWidget.h"
+#include "ui/qt/PlatformFileDialog.h"
 
 namespace foldwright {
 namespace {
