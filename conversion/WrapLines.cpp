@@ -1,45 +1,98 @@
 #include "conversion/WrapLines.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "conversion/BlockClassifier.h"
 #include "conversion/ByteOrderMark.h"
-#include "conversion/Utf8.h"
 
 namespace foldwright {
 
 namespace {
 
-constexpr char Blank = ' ';
+constexpr std::uint64_t AllBits = ~std::uint64_t{0};
+constexpr std::uint64_t LowBits = 0x0101010101010101u;
+constexpr std::uint64_t HighBits = 0x8080808080808080u;
 
-// Bytes validated at a time: many cuts' worth, and small enough to stay in the cache.
-constexpr std::size_t ValidationChunk = 4096;
+// Words classified at a time: 16 KiB of source, which stays in the processor's cache between
+// its classification and the cuts made in it.
+constexpr std::size_t ChunkWords = 256;
 
-const char* FindLastBlank(const char* begin, const char* end) {
-    return static_cast<const char*>(memrchr(begin, Blank, static_cast<std::size_t>(end - begin)));
+std::uint64_t BitsFrom(unsigned bit) {
+    return AllBits << bit;
 }
 
-const char* FindBlank(const char* begin, const char* end) {
-    return static_cast<const char*>(
-        std::memchr(begin, Blank, static_cast<std::size_t>(end - begin)));
+std::uint64_t BitsUpTo(unsigned bit) {
+    return AllBits >> (63 - bit);
 }
 
-std::size_t Distance(const char* begin, const char* end) {
-    return static_cast<std::size_t>(end - begin);
+// The set bits in each byte of `x`, byte by byte. Plain arithmetic, since the processors this
+// code is built for need not have a counting instruction.
+std::uint64_t ByteCounts(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
 }
 
+unsigned CountBits(std::uint64_t x) {
+    return static_cast<unsigned>((ByteCounts(x) * LowBits) >> 56);
+}
+
+// The position of each set bit of a byte, from the lowest: SelectInByte[byte][rank].
+constexpr auto SelectInByte = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> table{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        unsigned rank = 0;
+        for (std::uint8_t bit = 0; bit < 8; ++bit) {
+            if ((byte >> bit) & 1) {
+                table[byte][rank++] = bit;
+            }
+        }
+    }
+    return table;
+}();
+
+// The position of the set bit of `x` that has `rank` set bits below it (rank < CountBits(x)),
+// without a loop: byte i of `upTo` counts the set bits of bytes 0 to i (at most 64, so that no
+// sum carries into the next byte), which finds the byte, and a table finds the bit in it.
+unsigned SelectBit(std::uint64_t x, unsigned rank) {
+    const std::uint64_t upTo = ByteCounts(x) * LowBits;
+    const std::uint64_t past = (upTo + (0x7F - std::uint64_t{rank}) * LowBits) & HighBits;
+    const unsigned byte = static_cast<unsigned>(std::countr_zero(past)) / 8;
+    const unsigned before = static_cast<unsigned>(((upTo << 8) >> (8 * byte)) & 0xFF);
+    const unsigned bits = static_cast<unsigned>((x >> (8 * byte)) & 0xFF);
+    return 8 * byte + SelectInByte[bits][rank - before];
+}
+
+unsigned LowestBit(std::uint64_t x) {
+    return static_cast<unsigned>(std::countr_zero(x));
+}
+
+unsigned HighestBit(std::uint64_t x) {
+    return 63 - static_cast<unsigned>(std::countl_zero(x));
+}
+
+// Works on source offsets: the buffered bytes are classified a chunk at a time into bit masks
+// (character starts, blanks, line ends) indexed by offset, and every cut is found in those
+// masks. The masks of a word stay valid when the reader moves or grows its buffer.
 class LineWrapper {
 public:
-    LineWrapper(TextReader& source, TextWriter& destination, LineWidth width)
+    LineWrapper(TextReader& source, TextWriter& destination, LineWidth width, ClassifierPath path)
         : source_(source),
           destination_(destination),
           reach_(static_cast<std::size_t>(std::max<int>(width, 0)) + 1),
-          window_(MaxCharBytes * reach_ + MaxCharBytes) {}
+          path_(CanRun(path) ? path : ClassifierPath::Portable),
+          ring_(2 * ChunkWords) {}
 
     WrapResult run() {
         copyByteOrderMark();
-        while (!source_.atEnd()) {
+        origin_ = source_.position();
+        runStart_ = runEnd_ = origin_;
+        while (!atEnd()) {
             wrapLine();
         }
         return result_;
@@ -53,129 +106,268 @@ private:
         }
     }
 
-    // One line of the source, from the front of the buffered bytes to its terminator. The current
-    // text is always the front of the buffer; every cut consumes it up to the blank.
+    bool atEnd() {
+        if (source_.available() > 0) {
+            return false;
+        }
+        flushRun();
+        return !source_.readMore();
+    }
+
+    // One line, from the front of the source to its terminator. The current text is always at
+    // the front; every cut consumes it up to the blank.
     void wrapLine() {
         for (;;) {
-            // With `window_` bytes in view, either the line's end is in view or the first
-            // `reach_` characters are.
-            source_.require(window_);
-            const char* text = source_.begin();
-            const char* lineEnd = source_.findTerminator();
-            const std::size_t inView = Distance(text, lineEnd);
-            if (inView < reach_ && (lineEnd != source_.end() || source_.available() < window_)) {
-                // Fewer bytes than width + 1, so fewer characters: the rest fits.
-                finishLine(text, inView);
-                return;
+            const std::uint64_t text = source_.position();
+            // The start of the (width + 1)-th character, or the line's end before it.
+            std::uint64_t word = wordOf(text);
+            std::uint64_t from = BitsFrom(bitOf(text));
+            std::size_t wanted = reach_;
+            std::uint64_t last = 0;
+            for (;;) {
+                const WordClasses classes = classesOf(word);
+                const std::uint64_t ends = classes.ends & from;
+                std::uint64_t starts = classes.starts & from;
+                if (ends != 0) {
+                    starts &= (ends & (0 - ends)) - 1;
+                }
+                const unsigned count = CountBits(starts);
+                if (count >= wanted) {
+                    last = offsetOf(word) + SelectBit(starts, static_cast<unsigned>(wanted - 1));
+                    break;
+                }
+                if (ends != 0) {
+                    finishLine(text, offsetOf(word) + LowestBit(ends));
+                    return;
+                }
+                wanted -= count;
+                ++word;
+                from = AllBits;
             }
-            const CharSpan first = firstChars(text, lineEnd);
-            if (first.count < reach_) {
-                finishLine(text, inView);
-                return;
-            }
-            if (const char* blank = FindLastBlank(text, first.end)) {
-                destination_.writeLine(text, Distance(text, blank));
-                source_.consume(Distance(text, blank) + 1);
-            } else if (!writeOverlongPiece()) {
+            std::uint64_t blank = 0;
+            if (findLastBlank(text, last, blank)) {
+                writeLine(text, blank);
+                source_.consume(static_cast<std::size_t>(blank + 1 - text));
+            } else if (!writeOverlongPiece(last)) {
                 return;
             }
         }
     }
 
-    // The first `reach_` characters of the text at the front, up to `lineEnd`. Counted in the
-    // bytes already known to be valid UTF-8 where they reach, which they do but for bytes that
-    // are not, so that a cut does not decode again what the cut before it decoded.
-    CharSpan firstChars(const char* text, const char* lineEnd) {
-        if (Distance(text, lineEnd) >= reach_ && IsAscii(text, reach_)) {
-            return {text + reach_, reach_};
-        }
-        const char* validEnd = text + std::min(validatedBytes(), Distance(text, lineEnd));
-        CharSpan span = AdvanceValidChars(text, validEnd, reach_);
-        while (span.count < reach_ && span.end < lineEnd) {
-            // All of the validated bytes counted: span.end is their end, a character boundary.
-            const char* newEnd = extendValidation(span.end, lineEnd);
-            if (newEnd == span.end) {
-                // A byte that is a character on its own: the exact rule, as far as the reach.
-                const CharSpan rest = AdvanceChars(span.end, lineEnd, reach_ - span.count);
-                return {rest.end, span.count + rest.count};
-            }
-            const CharSpan more = AdvanceValidChars(span.end, newEnd, reach_ - span.count);
-            span = {more.end, span.count + more.count};
-        }
-        return span;
-    }
-
-    // Bytes from the front known to be valid UTF-8 from a character boundary. The front is
-    // always one (a cut drops an ASCII blank, a line ends at an ASCII terminator), and so is every
-    // boundary of the text behind it, which lets the knowledge outlive the cuts.
-    std::size_t validatedBytes() const {
-        const std::uint64_t position = source_.position();
-        return validUntil_ > position ? static_cast<std::size_t>(validUntil_ - position) : 0;
-    }
-
-    // Validates a chunk from the boundary `from`, up to the line's end or the buffered bytes;
-    // returns the end of what proved valid, which is `from` itself at a byte that is not.
-    const char* extendValidation(const char* from, const char* lineEnd) {
-        const char* limit = from + std::min(ValidationChunk, Distance(from, lineEnd));
-        const char* validEnd = from + ValidUtf8Length(from, limit);
-        validUntil_ = source_.position() + Distance(source_.begin(), validEnd);
-        return validEnd;
-    }
-
-    void finishLine(const char* text, std::size_t size) {
-        destination_.writeLine(text, size);
-        source_.consume(size);
-        consumeTerminator();
-    }
-
-    // No blank among the first width + 1 characters: the piece runs to the next blank or to the
-    // end of the line, streamed in blocks, however long it is. Returns whether the line goes on.
-    bool writeOverlongPiece() {
-        ++result_.overlongLines;
+    // The last blank in [text, last], the bytes of the first width + 1 characters.
+    bool findLastBlank(std::uint64_t text, std::uint64_t last, std::uint64_t& blank) {
+        const std::uint64_t first = wordOf(text);
+        std::uint64_t word = wordOf(last);
+        std::uint64_t mask = BitsUpTo(bitOf(last));
         for (;;) {
-            const char* text = source_.begin();
-            const char* lineEnd = source_.findTerminator();
-            const char* blank = FindBlank(text, lineEnd);
-            const char* stop = blank ? blank : lineEnd;
-            destination_.write(text, Distance(text, stop));
-            source_.consume(Distance(text, stop));
-            if (blank) {
-                destination_.writeLineEnd();
-                source_.consume(1);
+            if (word == first) {
+                mask &= BitsFrom(bitOf(text));
+            }
+            const std::uint64_t blanks = classesOf(word).blanks & mask;
+            if (blanks != 0) {
+                blank = offsetOf(word) + HighestBit(blanks);
                 return true;
             }
-            if (lineEnd != source_.end() || !source_.readMore()) {
-                destination_.writeLineEnd();
-                consumeTerminator();
+            if (word == first) {
                 return false;
+            }
+            --word;
+            mask = AllBits;
+        }
+    }
+
+    // No blank among the first width + 1 characters, the last of which starts at `last`: the
+    // piece runs to the next blank or to the end of the line, written as it is classified, so
+    // that it streams through however long it is. Returns whether the line goes on.
+    bool writeOverlongPiece(std::uint64_t last) {
+        ++result_.overlongLines;
+        std::uint64_t word = wordOf(last);
+        std::uint64_t from = BitsFrom(bitOf(last));
+        for (;;) {
+            if (word >= endWord_ && !ended_) {
+                const std::uint64_t known = offsetOf(endWord_);
+                writeBytes(source_.position(), known);
+                source_.consume(static_cast<std::size_t>(known - source_.position()));
+            }
+            const WordClasses classes = classesOf(word);
+            const std::uint64_t stops = (classes.blanks | classes.ends) & from;
+            if (stops != 0) {
+                const std::uint64_t stop = offsetOf(word) + LowestBit(stops);
+                const std::uint64_t text = source_.position();
+                writeLine(text, stop);
+                source_.consume(static_cast<std::size_t>(stop - text));
+                if ((classes.blanks & stops & (0 - stops)) != 0) {
+                    source_.consume(1);
+                    return true;
+                }
+                source_.consume(terminatorLength(stop));
+                return false;
+            }
+            ++word;
+            from = AllBits;
+        }
+    }
+
+    // The line [text, end) fits; `end` is its terminator, or the end of the source. A line that
+    // ends in CR LF is written as it stands, joined to the lines before it that did too, so
+    // that a source whose lines fit passes through in large copies.
+    void finishLine(std::uint64_t text, std::uint64_t end) {
+        const std::size_t terminator = terminatorLength(end);
+        if (terminator == 2) {
+            if (runEnd_ != text) {
+                flushRun();
+                runStart_ = text;
+            }
+            runEnd_ = end + 2;
+        } else {
+            writeLine(text, end);
+        }
+        source_.consume(static_cast<std::size_t>(end + terminator - text));
+    }
+
+    // Bytes of the terminator at `end`: 2 for CR LF, 1 for a lone CR or LF, 0 at the source's
+    // end.
+    std::size_t terminatorLength(std::uint64_t end) {
+        if (ended_ && end == sourceEnd_) {
+            return 0;
+        }
+        if (*at(end) == '\n') {
+            return 1;
+        }
+        classesOf(wordOf(end + 1));  // reads the byte after the CR if the source has one
+        if (ended_ && end + 1 == sourceEnd_) {
+            return 1;
+        }
+        return *at(end + 1) == '\n' ? 2 : 1;
+    }
+
+    void writeLine(std::uint64_t begin, std::uint64_t end) {
+        flushRun();
+        destination_.writeLine(at(begin), static_cast<std::size_t>(end - begin));
+    }
+
+    void writeBytes(std::uint64_t begin, std::uint64_t end) {
+        flushRun();
+        destination_.write(at(begin), static_cast<std::size_t>(end - begin));
+    }
+
+    // Writes the lines kept back as they stand. They have been consumed, but their bytes stay
+    // in the buffer until the reader reads again, which only comes after this.
+    void flushRun() {
+        if (runEnd_ != runStart_) {
+            destination_.write(at(runStart_), static_cast<std::size_t>(runEnd_ - runStart_));
+            runStart_ = runEnd_;
+        }
+    }
+
+    // The buffered byte at a source offset at or after the front, or in the kept-back lines.
+    const char* at(std::uint64_t offset) const {
+        const std::uint64_t front = source_.position();
+        return offset >= front ? source_.begin() + (offset - front)
+                               : source_.begin() - (front - offset);
+    }
+
+    std::uint64_t wordOf(std::uint64_t offset) const { return (offset - origin_) / ClassWordBytes; }
+    unsigned bitOf(std::uint64_t offset) const {
+        return static_cast<unsigned>((offset - origin_) % ClassWordBytes);
+    }
+    std::uint64_t offsetOf(std::uint64_t word) const { return origin_ + word * ClassWordBytes; }
+
+    WordClasses classesOf(std::uint64_t word) {
+        while (word >= endWord_ && !ended_) {
+            classifyMore();
+        }
+        if (word >= endWord_) {
+            // Past the end of the source, which every search stops at first.
+            return {0, 0, AllBits};
+        }
+        return ring_[word & (ring_.size() - 1)];
+    }
+
+    // Classifies the next chunk of whole words that are buffered with the bytes after them,
+    // reading when there are none; at the source's end, the last bytes, with a line end marked
+    // just past them.
+    void classifyMore() {
+        for (;;) {
+            const std::uint64_t next = offsetOf(endWord_);
+            const std::size_t skip = static_cast<std::size_t>(next - source_.position());
+            const std::size_t buffered = source_.available() - skip;
+            if (buffered >= ClassWordBytes + ClassifyLookahead) {
+                const std::size_t words =
+                    std::min((buffered - ClassifyLookahead) / ClassWordBytes, ChunkWords);
+                classify(source_.begin() + skip, words);
+                return;
+            }
+            flushRun();
+            if (!source_.readMore()) {
+                classifyTail(source_.begin() + skip, buffered);
+                return;
             }
         }
     }
 
-    // Consumes CR LF, a lone CR or a lone LF at the front, or nothing at the end of the source.
-    void consumeTerminator() {
-        if (source_.available() == 0) {
-            return;
+    void classifyTail(const char* bytes, std::size_t size) {
+        // Zeros after the last byte: a sequence that the end cuts off is no character.
+        std::array<char, 2 * ClassWordBytes + ClassifyLookahead> tail{};
+        std::memcpy(tail.data(), bytes, size);
+        const std::size_t words = size / ClassWordBytes + 1;
+        const std::uint64_t endWord = endWord_;
+        classify(tail.data(), words);
+        ring_[(endWord + size / ClassWordBytes) & (ring_.size() - 1)].ends |=
+            std::uint64_t{1} << (size % ClassWordBytes);
+        sourceEnd_ = offsetOf(endWord) + size;
+        ended_ = true;
+    }
+
+    // Classifies `words` words into the ring, which first drops the words before the front and
+    // grows if the rest and the new words do not fit.
+    void classify(const char* bytes, std::size_t words) {
+        const std::uint64_t first = wordOf(source_.position());
+        const std::uint64_t needed = endWord_ - first + words;
+        if (needed > ring_.size()) {
+            std::vector<WordClasses> larger(std::bit_ceil(needed));
+            for (std::uint64_t word = first; word < endWord_; ++word) {
+                larger[word & (larger.size() - 1)] = ring_[word & (ring_.size() - 1)];
+            }
+            ring_.swap(larger);
         }
-        const char first = *source_.begin();
-        source_.consume(1);
-        if (first == '\r' && source_.require(1) > 0 && *source_.begin() == '\n') {
-            source_.consume(1);
+        while (words > 0) {
+            const std::size_t slot = endWord_ & (ring_.size() - 1);
+            const std::size_t count = std::min(words, ring_.size() - slot);
+            ClassifyWords(path_, bytes, count, ring_.data() + slot, carry_);
+            bytes += count * ClassWordBytes;
+            endWord_ += count;
+            words -= count;
         }
     }
 
     TextReader& source_;
     TextWriter& destination_;
-    std::size_t reach_;   // width + 1: the characters among which a cut is sought
-    std::size_t window_;  // bytes that surely hold `reach_` characters, with room to decode
-    std::uint64_t validUntil_ = 0;  // source offset up to which the text is valid UTF-8
+    std::size_t reach_;  // width + 1: the characters among which a cut is sought
+    ClassifierPath path_;
+    std::uint64_t origin_ = 0;  // source offset of word 0, just after a byte-order mark
+    // The classes of words up to `endWord_`, by word number modulo the ring's size, a power of
+    // two; those from the front's word on are kept.
+    std::vector<WordClasses> ring_;
+    std::uint64_t endWord_ = 0;
+    ClassifierCarry carry_;
+    bool ended_ = false;           // the source has been classified to its end
+    std::uint64_t sourceEnd_ = 0;  // its offset then
+    // Lines consumed but not yet written, because they go out as they stand.
+    std::uint64_t runStart_ = 0;
+    std::uint64_t runEnd_ = 0;
     WrapResult result_;
 };
 
 }  // namespace
 
 WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth width) {
-    return LineWrapper(source, destination, width).run();
+    return WrapLines(source, destination, width, FastestClassifierPath());
+}
+
+WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth width,
+                     ClassifierPath path) {
+    return LineWrapper(source, destination, width, path).run();
 }
 
 }  // namespace foldwright

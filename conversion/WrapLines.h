@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "conversion/BlockClassifier.h"
 #include "conversion/LineWidth.h"
 #include "conversion/TextReader.h"
 #include "conversion/TextWriter.h"
@@ -26,5 +27,10 @@ struct WrapResult {
 // Memory is bounded by the width, not by the length of a line: at most width + 1 characters of a
 // line are held at once. Throws FileError when reading or writing fails; neither file is closed.
 WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth width);
+
+// The same with the bytes classified on `path`, so that tests can check each path on one
+// machine; a path that this processor cannot run gives way to the portable one.
+WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth width,
+                     ClassifierPath path);
 
 }  // namespace foldwright

@@ -18,15 +18,17 @@ struct Wrapped {
 };
 
 // Runs the streaming WrapLines over bytes in memory. Small `blockSize` and `maxRead` values make
-// characters, blanks and CR LF pairs fall across the edges of blocks.
+// characters, blanks and CR LF pairs fall across the edges of blocks; `path` chooses how the
+// bytes are classified.
 inline Wrapped WrapInMemory(std::string_view source, LineWidth width,
                             std::size_t blockSize = TextReader::DefaultBlockSize,
-                            std::size_t maxRead = static_cast<std::size_t>(-1)) {
+                            std::size_t maxRead = static_cast<std::size_t>(-1),
+                            ClassifierPath path = FastestClassifierPath()) {
     MemorySource input(source, maxRead);
     MemorySink output;
     TextReader reader(input, blockSize);
     TextWriter writer(output, blockSize);
-    const WrapResult result = WrapLines(reader, writer, width);
+    const WrapResult result = WrapLines(reader, writer, width, path);
     writer.flush();
     return {output.bytes(), result.overlongLines};
 }
