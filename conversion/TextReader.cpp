@@ -6,7 +6,9 @@
 namespace foldwright {
 
 TextReader::TextReader(ByteSource& source, std::size_t blockSize)
-    : source_(source), blockSize_(std::max<std::size_t>(blockSize, 1)), buffer_(2 * blockSize_) {}
+    : source_(source),
+      blockSize_(std::max<std::size_t>(blockSize, 1)),
+      buffer_(2 * blockSize_ + ReadableSlack) {}
 
 std::size_t TextReader::readUntil(std::size_t count) {
     while (available() < count && readMore()) {
@@ -18,13 +20,13 @@ bool TextReader::readMore() {
     if (ended_) {
         return false;
     }
-    if (buffer_.size() - end_ < blockSize_) {
+    if (capacity() - end_ < blockSize_) {
         compact();
-        if (buffer_.size() - end_ < blockSize_) {
-            buffer_.resize(end_ + 2 * blockSize_);
+        if (capacity() - end_ < blockSize_) {
+            buffer_.resize(end_ + 2 * blockSize_ + ReadableSlack);
         }
     }
-    const std::size_t count = source_.read(buffer_.data() + end_, buffer_.size() - end_);
+    const std::size_t count = source_.read(buffer_.data() + end_, capacity() - end_);
     if (count == 0) {
         ended_ = true;
         return false;

@@ -15,6 +15,9 @@ namespace foldwright {
 class TextReader {
 public:
     static constexpr std::size_t DefaultBlockSize = std::size_t{1} << 18;
+    // Bytes past end() that may be read, though what they hold means nothing: room for copies
+    // of whole vector blocks that end after the last byte wanted.
+    static constexpr std::size_t ReadableSlack = 64;
 
     explicit TextReader(ByteSource& source, std::size_t blockSize = DefaultBlockSize);
 
@@ -53,6 +56,7 @@ private:
         return scan;
     }
     std::size_t search(std::size_t from, char byte) const;
+    std::size_t capacity() const { return buffer_.size() - ReadableSlack; }
     void compact();
 
     ByteSource& source_;

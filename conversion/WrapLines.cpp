@@ -125,8 +125,25 @@ private:
             std::size_t wanted = reach_;
             std::uint64_t last = 0;
             for (;;) {
-                const WordClasses classes = classesOf(word);
+                const WordClasses& classes = classesOf(word);
                 const std::uint64_t ends = classes.ends & from;
+                const unsigned firstBit = static_cast<unsigned>(std::countr_zero(from));
+                if (classes.starts == AllBits) {
+                    // Every byte a character, as in ASCII: no counting.
+                    const unsigned stop = ends != 0 ? LowestBit(ends) : 64;
+                    if (stop - firstBit >= wanted) {
+                        last = offsetOf(word) + firstBit + wanted - 1;
+                        break;
+                    }
+                    if (ends != 0) {
+                        finishLine(text, offsetOf(word) + stop);
+                        return;
+                    }
+                    wanted -= stop - firstBit;
+                    ++word;
+                    from = AllBits;
+                    continue;
+                }
                 std::uint64_t starts = classes.starts & from;
                 if (ends != 0) {
                     starts &= (ends & (0 - ends)) - 1;
@@ -189,7 +206,7 @@ private:
                 writeBytes(source_.position(), known);
                 source_.consume(static_cast<std::size_t>(known - source_.position()));
             }
-            const WordClasses classes = classesOf(word);
+            const WordClasses& classes = classesOf(word);
             const std::uint64_t stops = (classes.blanks | classes.ends) & from;
             if (stops != 0) {
                 const std::uint64_t stop = offsetOf(word) + LowestBit(stops);
@@ -243,7 +260,7 @@ private:
 
     void writeLine(std::uint64_t begin, std::uint64_t end) {
         flushRun();
-        destination_.writeLine(at(begin), static_cast<std::size_t>(end - begin));
+        destination_.writeLineFromSlack(at(begin), static_cast<std::size_t>(end - begin));
     }
 
     void writeBytes(std::uint64_t begin, std::uint64_t end) {
@@ -273,15 +290,24 @@ private:
     }
     std::uint64_t offsetOf(std::uint64_t word) const { return origin_ + word * ClassWordBytes; }
 
-    WordClasses classesOf(std::uint64_t word) {
+    // Valid until the next call.
+    const WordClasses& classesOf(std::uint64_t word) {
+        if (word >= endWord_) [[unlikely]] {
+            return classesAhead(word);
+        }
+        return ring_[word & ringMask_];
+    }
+
+    const WordClasses& classesAhead(std::uint64_t word) {
         while (word >= endWord_ && !ended_) {
             classifyMore();
         }
         if (word >= endWord_) {
             // Past the end of the source, which every search stops at first.
-            return {0, 0, AllBits};
+            static constexpr WordClasses PastTheEnd = {0, 0, AllBits};
+            return PastTheEnd;
         }
-        return ring_[word & (ring_.size() - 1)];
+        return ring_[word & ringMask_];
     }
 
     // Classifies the next chunk of whole words that are buffered with the bytes after them,
@@ -313,8 +339,8 @@ private:
         const std::size_t words = size / ClassWordBytes + 1;
         const std::uint64_t endWord = endWord_;
         classify(tail.data(), words);
-        ring_[(endWord + size / ClassWordBytes) & (ring_.size() - 1)].ends |=
-            std::uint64_t{1} << (size % ClassWordBytes);
+        ring_[(endWord + size / ClassWordBytes) & ringMask_].ends |= std::uint64_t{1}
+                                                                     << (size % ClassWordBytes);
         sourceEnd_ = offsetOf(endWord) + size;
         ended_ = true;
     }
@@ -330,6 +356,7 @@ private:
                 larger[word & (larger.size() - 1)] = ring_[word & (ring_.size() - 1)];
             }
             ring_.swap(larger);
+            ringMask_ = ring_.size() - 1;
         }
         while (words > 0) {
             const std::size_t slot = endWord_ & (ring_.size() - 1);
@@ -349,6 +376,7 @@ private:
     // The classes of words up to `endWord_`, by word number modulo the ring's size, a power of
     // two; those from the front's word on are kept.
     std::vector<WordClasses> ring_;
+    std::size_t ringMask_ = 2 * ChunkWords - 1;
     std::uint64_t endWord_ = 0;
     ClassifierCarry carry_;
     bool ended_ = false;           // the source has been classified to its end
