@@ -89,11 +89,13 @@ std::optional<CorpusKind> CorpusKindNamed(std::string_view name) {
         return CorpusKind::ShortLines;
     if (name == "long-lines")
         return CorpusKind::LongLines;
+    if (name == "fits-crlf")
+        return CorpusKind::FitsCrLf;
     return std::nullopt;
 }
 
 std::string_view CorpusKindNames() {
-    return "prose-lf prose-crlf one-line utf8 long-words short-lines long-lines";
+    return "prose-lf prose-crlf one-line utf8 long-words short-lines long-lines fits-crlf";
 }
 
 CorpusGenerator::CorpusGenerator(CorpusKind kind, std::uint64_t size, std::uint64_t seed)
@@ -126,7 +128,8 @@ bool CorpusGenerator::next(std::string& out, std::size_t chunk) {
 }
 
 void CorpusGenerator::appendLine(std::string& out) {
-    const std::string_view terminator = kind_ == CorpusKind::ProseCrLf ? "\r\n" : "\n";
+    const bool crLf = kind_ == CorpusKind::ProseCrLf || kind_ == CorpusKind::FitsCrLf;
+    const std::string_view terminator = crLf ? "\r\n" : "\n";
     switch (pickShape()) {
         case LineShape::Blank:
             if (below(5) == 0) {
@@ -146,7 +149,8 @@ void CorpusGenerator::appendLine(std::string& out) {
     out += terminator;
 }
 
-// Prose has about 12 % blank lines, 45 % short ones and 43 % paragraphs.
+// Prose has about 12 % blank lines, 45 % short ones and 43 % paragraphs; the corpus that fits has
+// a fifth blank lines and the rest short ones (under 70 characters).
 CorpusGenerator::LineShape CorpusGenerator::pickShape() {
     switch (kind_) {
         case CorpusKind::ShortLines:
@@ -155,6 +159,8 @@ CorpusGenerator::LineShape CorpusGenerator::pickShape() {
             return LineShape::Paragraph;
         case CorpusKind::LongWords:
             return LineShape::WithLongWords;
+        case CorpusKind::FitsCrLf:
+            return below(100) < 20 ? LineShape::Blank : LineShape::Short;
         default: {
             const std::uint64_t pick = below(100);
             return pick < 12 ? LineShape::Blank

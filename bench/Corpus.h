@@ -17,6 +17,7 @@ enum class CorpusKind {
     LongWords,   // lines that hold words longer than 70 characters
     ShortLines,  // only lines shorter than 70 characters
     LongLines,   // only paragraph-long lines
+    FitsCrLf,    // short and blank lines ended by CR LF, all within 70 characters
 };
 
 std::optional<CorpusKind> CorpusKindNamed(std::string_view name);

@@ -1,7 +1,9 @@
 // WrapLines on sources held in memory, to see the core without the file system: bytes of source
-// wrapped per second.
+// wrapped per second, each next to memcpy of the same bytes in the same run, the least that any
+// pass over them costs.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -36,6 +38,19 @@ public:
     std::size_t written = 0;
 };
 
+// The same bytes copied once, into memory that has been written before, as the wrapping's output
+// buffer has.
+void CopyCorpus(benchmark::State& state, CorpusKind kind) {
+    const std::string& corpus = Corpus(kind);
+    std::string copy(corpus.size(), '\0');
+    for (auto _ : state) {
+        std::memcpy(copy.data(), corpus.data(), corpus.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(corpus.size()));
+}
+
 void WrapCorpus(benchmark::State& state, CorpusKind kind, foldwright::LineWidth width) {
     const std::string& corpus = Corpus(kind);
     std::size_t written = 0;
@@ -52,17 +67,33 @@ void WrapCorpus(benchmark::State& state, CorpusKind kind, foldwright::LineWidth 
     state.counters["out/in"] = static_cast<double>(written) / static_cast<double>(corpus.size());
 }
 
+BENCHMARK_CAPTURE(CopyCorpus, memcpy_short_lines, CorpusKind::ShortLines)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, short_lines_w70, CorpusKind::ShortLines, 70)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CopyCorpus, memcpy_long_lines, CorpusKind::LongLines)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, long_lines_w70, CorpusKind::LongLines, 70)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CopyCorpus, memcpy_prose_lf, CorpusKind::ProseLf)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w70, CorpusKind::ProseLf, 70)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CopyCorpus, memcpy_prose_crlf, CorpusKind::ProseCrLf)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, prose_crlf_w70, CorpusKind::ProseCrLf, 70)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CopyCorpus, memcpy_one_huge_line, CorpusKind::OneLine)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, one_huge_line_w70, CorpusKind::OneLine, 70)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CopyCorpus, memcpy_utf8_heavy, CorpusKind::Utf8)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, utf8_heavy_w70, CorpusKind::Utf8, 70)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CopyCorpus, memcpy_long_words, CorpusKind::LongWords)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, long_words_w70, CorpusKind::LongWords, 70)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CopyCorpus, memcpy_fits_crlf, CorpusKind::FitsCrLf)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, fits_crlf_w70, CorpusKind::FitsCrLf, 70)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w0, CorpusKind::ProseLf, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w32767, CorpusKind::ProseLf, 32767)

@@ -76,6 +76,12 @@ unsigned HighestBit(std::uint64_t x) {
     return 63 - static_cast<unsigned>(std::countl_zero(x));
 }
 
+// The byte at `offset` in a buffer whose byte `front` is at `bytes`; the offset may lie before
+// the front, in bytes consumed but still buffered.
+const char* PointerAt(const char* bytes, std::uint64_t front, std::uint64_t offset) {
+    return offset >= front ? bytes + (offset - front) : bytes - (front - offset);
+}
+
 // Works on source offsets: the buffered bytes are classified a chunk at a time into bit masks
 // (character starts, blanks, line ends) indexed by offset, and every cut is found in those
 // masks. The masks of a word stay valid when the reader moves or grows its buffer.
@@ -93,7 +99,10 @@ public:
         origin_ = source_.position();
         runStart_ = runEnd_ = origin_;
         while (!atEnd()) {
-            wrapLine();
+            passFittingLines();
+            if (!atEnd()) {
+                wrapLine();
+            }
         }
         return result_;
     }
@@ -112,6 +121,71 @@ private:
         }
         flushRun();
         return !source_.readMore();
+    }
+
+    // The lines at the front that fit, as far as the classified words go: the common case, in
+    // one loop over the masks. Stops before a line that needs cutting, or whose end or
+    // terminator lies past what has been classified; wrapLine takes that line.
+    void passFittingLines() {
+        const std::uint64_t front = source_.position();
+        const char* const bytes = source_.begin();
+        const std::uint64_t limit = ended_ ? sourceEnd_ : offsetOf(endWord_);
+        const std::size_t width = reach_ - 1;
+        std::uint64_t text = front;
+        for (;;) {
+            std::uint64_t word = wordOf(text);
+            std::uint64_t from = BitsFrom(bitOf(text));
+            std::size_t count = 0;
+            bool fits = false;
+            std::uint64_t end = 0;
+            for (;;) {
+                if (word >= endWord_) {
+                    break;
+                }
+                const WordClasses& classes = ring_[word & ringMask_];
+                const std::uint64_t ends = classes.ends & from;
+                if (classes.starts == AllBits) {
+                    // Every byte a character, as in ASCII: the count is a distance.
+                    const unsigned stop = ends != 0 ? LowestBit(ends) : 64;
+                    count += stop - LowestBit(from);
+                } else {
+                    const std::uint64_t before = ends != 0 ? (ends & (0 - ends)) - 1 : AllBits;
+                    count += CountBits(classes.starts & from & before);
+                }
+                if (count > width) {
+                    break;
+                }
+                if (ends != 0) {
+                    end = offsetOf(word) + LowestBit(ends);
+                    fits = true;
+                    break;
+                }
+                ++word;
+                from = AllBits;
+            }
+            if (!fits || end + 1 >= limit) {
+                consumeFittingLines(front, text);
+                return;
+            }
+            const char* terminator = PointerAt(bytes, front, end);
+            if (terminator[0] == '\r' && terminator[1] == '\n') {
+                if (runEnd_ != text) {
+                    flushRun(bytes, front);
+                    runStart_ = text;
+                }
+                runEnd_ = end + 2;
+                text = end + 2;
+            } else {
+                flushRun(bytes, front);
+                destination_.writeLineFromSlack(PointerAt(bytes, front, text),
+                                                static_cast<std::size_t>(end - text));
+                text = end + 1;
+            }
+        }
+    }
+
+    void consumeFittingLines(std::uint64_t front, std::uint64_t text) {
+        source_.consume(static_cast<std::size_t>(text - front));
     }
 
     // One line, from the front of the source to its terminator. The current text is always at
@@ -270,18 +344,19 @@ private:
 
     // Writes the lines kept back as they stand. They have been consumed, but their bytes stay
     // in the buffer until the reader reads again, which only comes after this.
-    void flushRun() {
+    void flushRun() { flushRun(source_.begin(), source_.position()); }
+
+    void flushRun(const char* bytes, std::uint64_t front) {
         if (runEnd_ != runStart_) {
-            destination_.write(at(runStart_), static_cast<std::size_t>(runEnd_ - runStart_));
+            destination_.write(PointerAt(bytes, front, runStart_),
+                               static_cast<std::size_t>(runEnd_ - runStart_));
             runStart_ = runEnd_;
         }
     }
 
     // The buffered byte at a source offset at or after the front, or in the kept-back lines.
     const char* at(std::uint64_t offset) const {
-        const std::uint64_t front = source_.position();
-        return offset >= front ? source_.begin() + (offset - front)
-                               : source_.begin() - (front - offset);
+        return PointerAt(source_.begin(), source_.position(), offset);
     }
 
     std::uint64_t wordOf(std::uint64_t offset) const { return (offset - origin_) / ClassWordBytes; }

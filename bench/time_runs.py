@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Times whole runs of cat, foldwright-cli, fold -s and the copy floor on corpora, interleaved.
+
+    time_runs.py --cli PATH --floor PATH [--baseline PATH] [--runs N] [--outputs DIR]
+                 [--width W] LETTER:KIND:PATH ...
+
+Each corpus is read once into the page cache, then every program runs once as a warm-up and
+`--runs` times more, one run of each in turn (the order rotated from round to round), so that a
+busy minute on the machine falls on all of them alike. Every run writes a fresh file in DIR
+(tmpfs by default), created within the timed run and removed right after it. Peak memory is the
+largest resident set of the runs. --baseline adds a second foldwright-cli, for comparing builds
+side by side in the same runs.
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import time
+
+
+def cpu_times():
+    with open("/proc/stat") as stat:
+        fields = [int(x) for x in stat.readline().split()[1:]]
+    idle = fields[3] + fields[4]
+    return sum(fields), idle
+
+
+def run_once(command, stdout_path, output):
+    """Wall, user and system seconds and peak RSS in KiB of one run; the output removed."""
+    start = time.perf_counter()
+    if stdout_path is not None:
+        with open(stdout_path, "wb") as out:
+            process = subprocess.Popen(command, stdout=out, stderr=subprocess.DEVNULL)
+    else:
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    wall = time.perf_counter() - start
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        raise SystemExit(f"time_runs: {command[0]} failed ({process.returncode})")
+    os.remove(output)
+    return wall, usage.ru_utime, usage.ru_stime, usage.ru_maxrss
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cli", required=True)
+    parser.add_argument("--floor", required=True)
+    parser.add_argument("--baseline")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--outputs", default="/dev/shm")
+    parser.add_argument("--width", default="70")
+    parser.add_argument("corpora", nargs="+")
+    args = parser.parse_args()
+
+    out = os.path.join(args.outputs, f"foldwright-bench-{os.getpid()}")
+    programs = {
+        "cat": (["cat"], True),
+        "floor": ([args.floor], False),
+        "foldwright": ([args.cli, "-w", args.width], False),
+        "fold": (["fold", "-s", "-w", args.width], True),
+    }
+    if args.baseline:
+        programs["baseline"] = ([args.baseline, "-w", args.width], False)
+
+    rows = []
+    for spec in args.corpora:
+        letter, kind, path = spec.split(":", 2)
+        subprocess.run(["cat", path], stdout=subprocess.DEVNULL, check=True)  # into the cache
+        names = list(programs)
+        samples = {name: [] for name in names}
+        total_before, idle_before = cpu_times()
+        load_before = os.getloadavg()[0]
+        for round_ in range(args.runs + 1):
+            order = names[round_ % len(names):] + names[:round_ % len(names)]
+            for name in order:
+                command, to_stdout = programs[name]
+                os.sync()
+                if to_stdout:
+                    result = run_once(command + [path], out, out)
+                else:
+                    result = run_once(command + [path, out], None, out)
+                if round_ > 0:
+                    samples[name].append(result)
+        total_after, idle_after = cpu_times()
+        busy = 1 - (idle_after - idle_before) / max(1, total_after - total_before)
+        load_after = os.getloadavg()[0]
+        rows.append((letter, kind, os.path.getsize(path), samples, busy, load_before, load_after))
+        print_row(rows[-1], names)
+
+    print()
+    print_table(rows, names)
+
+
+def summary(samples):
+    walls = [s[0] for s in samples]
+    return {
+        "median": statistics.median(walls),
+        "min": min(walls),
+        "user": statistics.median(s[1] for s in samples),
+        "sys": statistics.median(s[2] for s in samples),
+        "rss": max(s[3] for s in samples) / 1024,
+    }
+
+
+def print_row(row, names):
+    letter, kind, size, samples, busy, load_before, load_after = row
+    parts = [f"({letter}) {kind} {size / 2**20:.0f} MiB:"]
+    for name in names:
+        s = summary(samples[name])
+        parts.append(f"{name} {s['median']:.3f}/{s['min']:.3f} s")
+    parts.append(f"machine {busy * 100:.0f} % busy, load {load_before:.1f}-{load_after:.1f}")
+    print("  ".join(parts), flush=True)
+
+
+def print_table(rows, names):
+    fw = [n for n in names if n in ("foldwright", "baseline")]
+    header = ["corpus", "MiB"] + [f"{n} median / min s" for n in names]
+    for n in fw:
+        header += [f"{n}/cat median (min)", f"{n}/floor median (min)", f"{n} user / sys s"]
+    header += ["floor/cat", "peak RSS " + " / ".join(names) + " MiB", "machine busy"]
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for letter, kind, size, samples, busy, load_before, load_after in rows:
+        s = {n: summary(samples[n]) for n in names}
+        cells = [f"({letter}) {kind}", f"{size / 2**20:.0f}"]
+        cells += [f"{s[n]['median']:.3f} / {s[n]['min']:.3f}" for n in names]
+        for n in fw:
+            cells.append(f"**{s[n]['median'] / s['cat']['median']:.2f}** "
+                         f"({s[n]['min'] / s['cat']['min']:.2f})")
+            cells.append(f"{s[n]['median'] / s['floor']['median']:.2f} "
+                         f"({s[n]['min'] / s['floor']['min']:.2f})")
+            cells.append(f"{s[n]['user']:.2f} / {s[n]['sys']:.2f}")
+        cells.append(f"{s['floor']['median'] / s['cat']['median']:.2f}")
+        cells.append(" / ".join(f"{s[n]['rss']:.1f}" for n in names))
+        cells.append(f"{busy * 100:.0f} %, load {load_before:.1f}-{load_after:.1f}")
+        print("| " + " | ".join(cells) + " |")
+
+
+if __name__ == "__main__":
+    main()
