@@ -82,6 +82,83 @@ const char* PointerAt(const char* bytes, std::uint64_t front, std::uint64_t offs
     return offset >= front ? bytes + (offset - front) : bytes - (front - offset);
 }
 
+// Where the first width + 1 characters of the text at `text` end: `at` is the start of the last
+// of them when the line has that many (`cut`), else the line's end.
+struct Reach {
+    bool cut = false;
+    std::uint64_t at = 0;
+};
+
+// Counts character starts from `text` in the words that `classesOf` gives (a pointer, null for a
+// word it does not have, which makes this return false), up to `reach` or the first line end.
+template <typename ClassesOf>
+[[gnu::always_inline]] inline bool FindReach(std::uint64_t origin, std::uint64_t text,
+                                             std::size_t reach, const ClassesOf& classesOf,
+                                             Reach& found) {
+    std::uint64_t word = (text - origin) / ClassWordBytes;
+    unsigned first = static_cast<unsigned>((text - origin) % ClassWordBytes);
+    std::size_t wanted = reach;
+    for (;; ++word, first = 0) {
+        const WordClasses* classes = classesOf(word);
+        if (classes == nullptr) {
+            return false;
+        }
+        const std::uint64_t ends = classes->ends & BitsFrom(first);
+        const std::uint64_t wordStart = origin + word * ClassWordBytes;
+        if (classes->starts == AllBits) {
+            // Every byte a character, as in ASCII: counts are distances.
+            const unsigned stop = ends != 0 ? LowestBit(ends) : 64;
+            if (stop - first >= wanted) {
+                found = {true, wordStart + first + wanted - 1};
+                return true;
+            }
+            if (ends != 0) {
+                found = {false, wordStart + stop};
+                return true;
+            }
+            wanted -= stop - first;
+            continue;
+        }
+        std::uint64_t starts = classes->starts & BitsFrom(first);
+        if (ends != 0) {
+            starts &= (ends & (0 - ends)) - 1;
+        }
+        const unsigned count = CountBits(starts);
+        if (count >= wanted) {
+            found = {true, wordStart + SelectBit(starts, static_cast<unsigned>(wanted - 1))};
+            return true;
+        }
+        if (ends != 0) {
+            found = {false, wordStart + LowestBit(ends)};
+            return true;
+        }
+        wanted -= count;
+    }
+}
+
+// The last blank in [text, last], in words that are all in the ring.
+bool FindLastBlank(const WordClasses* ring, std::uint64_t ringMask, std::uint64_t origin,
+                   std::uint64_t text, std::uint64_t last, std::uint64_t& blank) {
+    const std::uint64_t first = (text - origin) / ClassWordBytes;
+    std::uint64_t word = (last - origin) / ClassWordBytes;
+    std::uint64_t mask = BitsUpTo(static_cast<unsigned>((last - origin) % ClassWordBytes));
+    for (;;) {
+        if (word == first) {
+            mask &= BitsFrom(static_cast<unsigned>((text - origin) % ClassWordBytes));
+        }
+        const std::uint64_t blanks = ring[word & ringMask].blanks & mask;
+        if (blanks != 0) {
+            blank = origin + word * ClassWordBytes + HighestBit(blanks);
+            return true;
+        }
+        if (word == first) {
+            return false;
+        }
+        --word;
+        mask = AllBits;
+    }
+}
+
 // Works on source offsets: the buffered bytes are classified a chunk at a time into bit masks
 // (character starts, blanks, line ends) indexed by offset, and every cut is found in those
 // masks. The masks of a word stay valid when the reader moves or grows its buffer.
@@ -98,10 +175,10 @@ public:
         copyByteOrderMark();
         origin_ = source_.position();
         runStart_ = runEnd_ = origin_;
-        while (!atEnd()) {
-            passFittingLines();
-            if (!atEnd()) {
-                wrapLine();
+        while (midLine_ || !atEnd()) {
+            wrapClassified();
+            if (midLine_ || !atEnd()) {
+                wrapStep();
             }
         }
         return result_;
@@ -123,147 +200,93 @@ private:
         return !source_.readMore();
     }
 
-    // The lines at the front that fit, as far as the classified words go: the common case, in
-    // one loop over the masks. Stops before a line that needs cutting, or whose end or
-    // terminator lies past what has been classified; wrapLine takes that line.
-    void passFittingLines() {
+    // Cuts and lines that fit, one after the other from the front, for as long as everything
+    // they need has been classified: the common case, in one loop over the masks with its
+    // state in locals. Leaves to wrapStep a piece with no blank within reach, and a line end or
+    // terminator at the edge of what has been classified.
+    void wrapClassified() {
         const std::uint64_t front = source_.position();
         const char* const bytes = source_.begin();
+        // Bytes before `limit` are classified and buffered, and so is the one at `limit`
+        // unless the source ends there.
         const std::uint64_t limit = ended_ ? sourceEnd_ : offsetOf(endWord_);
-        const std::size_t width = reach_ - 1;
+        const WordClasses* const ring = ring_.data();
+        const std::uint64_t ringMask = ringMask_;
+        const std::uint64_t endWord = endWord_;
+        const auto classified = [&](std::uint64_t word) -> const WordClasses* {
+            return word < endWord ? ring + (word & ringMask) : nullptr;
+        };
         std::uint64_t text = front;
+        std::uint64_t runStart = runStart_;
+        std::uint64_t runEnd = runEnd_;
+        bool midLine = midLine_;
+        const auto flush = [&] {
+            if (runEnd != runStart) {
+                destination_.write(PointerAt(bytes, front, runStart),
+                                   static_cast<std::size_t>(runEnd - runStart));
+                runStart = runEnd;
+            }
+        };
         for (;;) {
-            std::uint64_t word = wordOf(text);
-            std::uint64_t from = BitsFrom(bitOf(text));
-            std::size_t count = 0;
-            bool fits = false;
-            std::uint64_t end = 0;
-            for (;;) {
-                if (word >= endWord_) {
+            Reach reach;
+            if (!FindReach(origin_, text, reach_, classified, reach)) {
+                break;
+            }
+            if (!reach.cut) {
+                if (reach.at + 1 >= limit) {
                     break;
                 }
-                const WordClasses& classes = ring_[word & ringMask_];
-                const std::uint64_t ends = classes.ends & from;
-                if (classes.starts == AllBits) {
-                    // Every byte a character, as in ASCII: the count is a distance.
-                    const unsigned stop = ends != 0 ? LowestBit(ends) : 64;
-                    count += stop - LowestBit(from);
+                const char* terminator = PointerAt(bytes, front, reach.at);
+                if (terminator[0] == '\r' && terminator[1] == '\n') {
+                    if (runEnd != text) {
+                        flush();
+                        runStart = text;
+                    }
+                    runEnd = reach.at + 2;
+                    text = reach.at + 2;
                 } else {
-                    const std::uint64_t before = ends != 0 ? (ends & (0 - ends)) - 1 : AllBits;
-                    count += CountBits(classes.starts & from & before);
+                    flush();
+                    destination_.writeLineFromSlack(PointerAt(bytes, front, text),
+                                                    static_cast<std::size_t>(reach.at - text));
+                    text = reach.at + 1;
                 }
-                if (count > width) {
-                    break;
-                }
-                if (ends != 0) {
-                    end = offsetOf(word) + LowestBit(ends);
-                    fits = true;
-                    break;
-                }
-                ++word;
-                from = AllBits;
-            }
-            if (!fits || end + 1 >= limit) {
-                consumeFittingLines(front, text);
-                return;
-            }
-            const char* terminator = PointerAt(bytes, front, end);
-            if (terminator[0] == '\r' && terminator[1] == '\n') {
-                if (runEnd_ != text) {
-                    flushRun(bytes, front);
-                    runStart_ = text;
-                }
-                runEnd_ = end + 2;
-                text = end + 2;
-            } else {
-                flushRun(bytes, front);
-                destination_.writeLineFromSlack(PointerAt(bytes, front, text),
-                                                static_cast<std::size_t>(end - text));
-                text = end + 1;
-            }
-        }
-    }
-
-    void consumeFittingLines(std::uint64_t front, std::uint64_t text) {
-        source_.consume(static_cast<std::size_t>(text - front));
-    }
-
-    // One line, from the front of the source to its terminator. The current text is always at
-    // the front; every cut consumes it up to the blank.
-    void wrapLine() {
-        for (;;) {
-            const std::uint64_t text = source_.position();
-            // The start of the (width + 1)-th character, or the line's end before it.
-            std::uint64_t word = wordOf(text);
-            std::uint64_t from = BitsFrom(bitOf(text));
-            std::size_t wanted = reach_;
-            std::uint64_t last = 0;
-            for (;;) {
-                const WordClasses& classes = classesOf(word);
-                const std::uint64_t ends = classes.ends & from;
-                const unsigned firstBit = static_cast<unsigned>(std::countr_zero(from));
-                if (classes.starts == AllBits) {
-                    // Every byte a character, as in ASCII: no counting.
-                    const unsigned stop = ends != 0 ? LowestBit(ends) : 64;
-                    if (stop - firstBit >= wanted) {
-                        last = offsetOf(word) + firstBit + wanted - 1;
-                        break;
-                    }
-                    if (ends != 0) {
-                        finishLine(text, offsetOf(word) + stop);
-                        return;
-                    }
-                    wanted -= stop - firstBit;
-                    ++word;
-                    from = AllBits;
-                    continue;
-                }
-                std::uint64_t starts = classes.starts & from;
-                if (ends != 0) {
-                    starts &= (ends & (0 - ends)) - 1;
-                }
-                const unsigned count = CountBits(starts);
-                if (count >= wanted) {
-                    last = offsetOf(word) + SelectBit(starts, static_cast<unsigned>(wanted - 1));
-                    break;
-                }
-                if (ends != 0) {
-                    finishLine(text, offsetOf(word) + LowestBit(ends));
-                    return;
-                }
-                wanted -= count;
-                ++word;
-                from = AllBits;
+                midLine = false;
+                continue;
             }
             std::uint64_t blank = 0;
-            if (findLastBlank(text, last, blank)) {
-                writeLine(text, blank);
-                source_.consume(static_cast<std::size_t>(blank + 1 - text));
-            } else if (!writeOverlongPiece(last)) {
-                return;
+            if (!FindLastBlank(ring, ringMask, origin_, text, reach.at, blank)) {
+                break;
             }
+            flush();
+            destination_.writeLineFromSlack(PointerAt(bytes, front, text),
+                                            static_cast<std::size_t>(blank - text));
+            text = blank + 1;
+            midLine = true;
         }
+        source_.consume(static_cast<std::size_t>(text - front));
+        runStart_ = runStart;
+        runEnd_ = runEnd;
+        midLine_ = midLine;
     }
 
-    // The last blank in [text, last], the bytes of the first width + 1 characters.
-    bool findLastBlank(std::uint64_t text, std::uint64_t last, std::uint64_t& blank) {
-        const std::uint64_t first = wordOf(text);
-        std::uint64_t word = wordOf(last);
-        std::uint64_t mask = BitsUpTo(bitOf(last));
-        for (;;) {
-            if (word == first) {
-                mask &= BitsFrom(bitOf(text));
-            }
-            const std::uint64_t blanks = classesOf(word).blanks & mask;
-            if (blanks != 0) {
-                blank = offsetOf(word) + HighestBit(blanks);
-                return true;
-            }
-            if (word == first) {
-                return false;
-            }
-            --word;
-            mask = AllBits;
+    // One cut, or the end of one line, from the front, classifying as far as it needs.
+    void wrapStep() {
+        const std::uint64_t text = source_.position();
+        Reach reach;
+        FindReach(
+            origin_, text, reach_, [this](std::uint64_t word) { return &classesOf(word); }, reach);
+        if (!reach.cut) {
+            finishLine(text, reach.at);
+            midLine_ = false;
+            return;
+        }
+        std::uint64_t blank = 0;
+        if (FindLastBlank(ring_.data(), ringMask_, origin_, text, reach.at, blank)) {
+            writeLine(text, blank);
+            source_.consume(static_cast<std::size_t>(blank + 1 - text));
+            midLine_ = true;
+        } else {
+            midLine_ = writeOverlongPiece(reach.at);
         }
     }
 
@@ -459,6 +482,7 @@ private:
     // Lines consumed but not yet written, because they go out as they stand.
     std::uint64_t runStart_ = 0;
     std::uint64_t runEnd_ = 0;
+    bool midLine_ = false;  // the front is the rest of a line after a cut, written even if empty
     WrapResult result_;
 };
 
