@@ -112,7 +112,8 @@ template <typename Bits>
         Load(p + HalfBytes, high);
         WordClasses& classes = out[i];
         classes.blanks = Mask64<Bits>(low == ' ', high == ' ');
-        classes.ends = Mask64<Bits>((low == '\r') | (low == '\n'), (high == '\r') | (high == '\n'));
+        classes.crs = Mask64<Bits>(low == '\r', high == '\r');
+        classes.ends = classes.crs | Mask64<Bits>(low == '\n', high == '\n');
         if (Mask64<Bits>(low, high) == 0) {
             // ASCII: no continuation byte, so none of a sequence from the word before either.
             classes.starts = ~std::uint64_t{0};

@@ -38,15 +38,18 @@ public:
             writeLineEnd();
         }
     }
-    // writeLine for a line whose bytes may be read up to `CopyBlock` - 1 bytes past its end
-    // (TextReader::ReadableSlack): short lines are copied in whole blocks of a fixed size, with
-    // no call, and what is copied past the line is overwritten by what comes next.
+    // writeLine for a line whose bytes may be read up to 2 * `CopyBlock` bytes past its start or
+    // `CopyBlock` - 1 past its end (TextReader::ReadableSlack): short lines are copied in whole
+    // blocks of a fixed size, with no call, and what is copied past the line is overwritten by what
+    // comes next.
     static constexpr std::size_t CopyBlock = 32;
     static constexpr std::size_t ShortLine = 4 * CopyBlock;
     void writeLineFromSlack(const char* data, std::size_t size) {
         if (size <= ShortLine && ShortLine + 2 <= buffer_.size() - used_) [[likely]] {
             char* out = buffer_.data() + used_;
-            for (std::size_t i = 0; i < size; i += CopyBlock) {
+            // Two blocks whatever the size, which takes most lines at the usual widths in one go.
+            std::memcpy(out, data, 2 * CopyBlock);
+            for (std::size_t i = 2 * CopyBlock; i < size; i += CopyBlock) {
                 std::memcpy(out + i, data + i, CopyBlock);
             }
             out[size] = '\r';

@@ -159,6 +159,46 @@ bool FindLastBlank(const WordClasses* ring, std::uint64_t ringMask, std::uint64_
     }
 }
 
+// From `text`, the lines that fit and end in CR LF, which go out as they stand, checked a word at
+// a time rather than a line at a time while the words are ASCII and the width is at least a
+// word, so that only the first line in each word can be too long: the end of the last such
+// line's CR LF, or `text` when none. Words from `endWord` on are not looked at.
+std::uint64_t FindVerbatimEnd(const WordClasses* ring, std::uint64_t ringMask,
+                              std::uint64_t endWord, std::uint64_t origin, std::uint64_t text,
+                              std::size_t width) {
+    std::uint64_t verbatimEnd = text;
+    std::uint64_t word = (text - origin) / ClassWordBytes;
+    unsigned first = static_cast<unsigned>((text - origin) % ClassWordBytes);
+    std::size_t lineChars = 0;    // of the line that goes on into this word
+    std::uint64_t pendingCr = 0;  // 1 when the word before ended with a CR
+    for (; word < endWord; ++word, first = 0) {
+        const WordClasses& classes = ring[word & ringMask];
+        const std::uint64_t from = BitsFrom(first);
+        const std::uint64_t ends = classes.ends & from;
+        const std::uint64_t crs = classes.crs & from;
+        const std::uint64_t lfs = ends & ~crs;
+        if (classes.starts != AllBits || lfs != (crs << 1 | pendingCr)) {
+            break;  // not ASCII, or a lone CR or LF: one line at a time
+        }
+        if (ends == 0) {
+            lineChars += ClassWordBytes - first;
+            if (lineChars > width) {
+                break;
+            }
+            continue;
+        }
+        if (pendingCr == 0 && lineChars + LowestBit(crs) - first > width) {
+            break;
+        }
+        if (lfs != 0) {
+            verbatimEnd = origin + word * ClassWordBytes + HighestBit(lfs) + 1;
+            lineChars = 63 - HighestBit(lfs);
+        }
+        pendingCr = crs >> 63;
+    }
+    return verbatimEnd;
+}
+
 // Works on source offsets: the buffered bytes are classified a chunk at a time into bit masks
 // (character starts, blanks, line ends) indexed by offset, and every cut is found in those
 // masks. The masks of a word stay valid when the reader moves or grows its buffer.
@@ -227,7 +267,21 @@ private:
                 runStart = runEnd;
             }
         };
+        const bool wordWide = reach_ > ClassWordBytes;
         for (;;) {
+            // Tried where the line before ended in CR LF, which keeps LF sources from paying.
+            if (!midLine && wordWide && lastCrLf_) {
+                const std::uint64_t verbatimEnd =
+                    FindVerbatimEnd(ring, ringMask, endWord, origin_, text, reach_ - 1);
+                if (verbatimEnd != text) {
+                    if (runEnd != text) {
+                        flush();
+                        runStart = text;
+                    }
+                    runEnd = verbatimEnd;
+                    text = verbatimEnd;
+                }
+            }
             Reach reach;
             if (!FindReach(origin_, text, reach_, classified, reach)) {
                 break;
@@ -244,7 +298,9 @@ private:
                     }
                     runEnd = reach.at + 2;
                     text = reach.at + 2;
+                    lastCrLf_ = true;
                 } else {
+                    lastCrLf_ = false;
                     flush();
                     destination_.writeLineFromSlack(PointerAt(bytes, front, text),
                                                     static_cast<std::size_t>(reach.at - text));
@@ -402,7 +458,7 @@ private:
         }
         if (word >= endWord_) {
             // Past the end of the source, which every search stops at first.
-            static constexpr WordClasses PastTheEnd = {0, 0, AllBits};
+            static constexpr WordClasses PastTheEnd = {0, 0, AllBits, 0};
             return PastTheEnd;
         }
         return ring_[word & ringMask_];
@@ -483,6 +539,7 @@ private:
     std::uint64_t runStart_ = 0;
     std::uint64_t runEnd_ = 0;
     bool midLine_ = false;  // the front is the rest of a line after a cut, written even if empty
+    bool lastCrLf_ = true;  // the last line that fitted ended in CR LF
     WrapResult result_;
 };
 

@@ -24,7 +24,7 @@ const char* NameOf(ClassifierPath path) {
 }
 
 struct Bits {
-    std::vector<bool> starts, blanks, ends;
+    std::vector<bool> starts, blanks, ends, crs;
 };
 
 // The classes of `bytes` as the model sees them: each character of the literal decoding starts
@@ -38,6 +38,7 @@ Bits ExpectedBits(const std::string& bytes) {
     for (const char c : bytes) {
         bits.blanks.push_back(c == ' ');
         bits.ends.push_back(c == '\r' || c == '\n');
+        bits.crs.push_back(c == '\r');
     }
     return bits;
 }
@@ -60,6 +61,7 @@ Bits ClassifiedBits(ClassifierPath path, std::string bytes, std::size_t wordsPer
         bits.starts.push_back((word.starts & bit) != 0);
         bits.blanks.push_back((word.blanks & bit) != 0);
         bits.ends.push_back((word.ends & bit) != 0);
+        bits.crs.push_back((word.crs & bit) != 0);
     }
     return bits;
 }
@@ -71,10 +73,12 @@ void ExpectSameClasses(const std::string& bytes, std::size_t wordsPerCall) {
         actual.starts.resize(bytes.size());
         actual.blanks.resize(bytes.size());
         actual.ends.resize(bytes.size());
+        actual.crs.resize(bytes.size());
         ASSERT_EQ(actual.starts, expected.starts)
             << NameOf(path) << " path, bytes " << ::testing::PrintToString(bytes);
         ASSERT_EQ(actual.blanks, expected.blanks) << NameOf(path) << " path";
         ASSERT_EQ(actual.ends, expected.ends) << NameOf(path) << " path";
+        ASSERT_EQ(actual.crs, expected.crs) << NameOf(path) << " path";
     }
 }
 
