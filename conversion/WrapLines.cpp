@@ -268,11 +268,14 @@ private:
             }
         };
         const bool wordWide = reach_ > ClassWordBytes;
+        // Words of source bytes only: the last ones of a source that has ended hold its end,
+        // marked as a line end where no byte is.
+        const std::uint64_t wholeWords = ended_ ? tailWord_ : endWord;
         for (;;) {
             // Tried where the line before ended in CR LF, which keeps LF sources from paying.
             if (!midLine && wordWide && lastCrLf_) {
                 const std::uint64_t verbatimEnd =
-                    FindVerbatimEnd(ring, ringMask, endWord, origin_, text, reach_ - 1);
+                    FindVerbatimEnd(ring, ringMask, wholeWords, origin_, text, reach_ - 1);
                 if (verbatimEnd != text) {
                     if (runEnd != text) {
                         flush();
@@ -492,6 +495,7 @@ private:
         std::memcpy(tail.data(), bytes, size);
         const std::size_t words = size / ClassWordBytes + 1;
         const std::uint64_t endWord = endWord_;
+        tailWord_ = endWord;
         classify(tail.data(), words);
         ring_[(endWord + size / ClassWordBytes) & ringMask_].ends |= std::uint64_t{1}
                                                                      << (size % ClassWordBytes);
@@ -535,6 +539,7 @@ private:
     ClassifierCarry carry_;
     bool ended_ = false;           // the source has been classified to its end
     std::uint64_t sourceEnd_ = 0;  // its offset then
+    std::uint64_t tailWord_ = 0;   // and the first word of its last bytes
     // Lines consumed but not yet written, because they go out as they stand.
     std::uint64_t runStart_ = 0;
     std::uint64_t runEnd_ = 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/BlockClassifier.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/WrapInMemory.h"
 
@@ -26,6 +27,33 @@ const std::vector<std::string> Pieces = {
     "\xE6\xBC\xA2\xE5\xAD\x97\xE6\xBC\xA2\xE5\xAD\x97\xE6\xBC\xA2\xE5\xAD\x97\xE6\xBC\xA2",
 };
 // clang-format on
+
+// The classifier paths this processor runs: the portable one, which is all that some builds
+// have, and the vector one where the processor has it.
+std::vector<ClassifierPath> Paths() {
+    std::vector<ClassifierPath> paths = {ClassifierPath::Portable};
+    if (CanRun(ClassifierPath::Vector)) {
+        paths.push_back(ClassifierPath::Vector);
+    }
+    return paths;
+}
+
+const char* NameOf(ClassifierPath path) {
+    return path == ClassifierPath::Vector ? "vector" : "portable";
+}
+
+void ExpectAsTheModel(const std::string& source, int width, std::size_t blockSize,
+                      std::size_t maxRead, ClassifierPath path) {
+    const auto expected = testing::ReferenceWrap(source, width);
+    const auto actual =
+        testing::WrapInMemory(source, static_cast<LineWidth>(width), blockSize, maxRead, path);
+    ASSERT_EQ(actual.output, expected.output)
+        << NameOf(path) << " path, width " << width << ", block " << blockSize << ", read "
+        << maxRead << ", source " << ::testing::PrintToString(source);
+    ASSERT_EQ(actual.overlongLines, expected.overlongLines)
+        << NameOf(path) << " path, width " << width << ", source "
+        << ::testing::PrintToString(source);
+}
 
 std::string RandomSource(std::mt19937& random) {
     std::uniform_int_distribution<std::size_t> piece(0, Pieces.size() - 1);
@@ -50,14 +78,81 @@ TEST(WrapLinesDifferential, AgreesWithTheModelOnRandomSources) {
         const int w = width(random);
         const std::size_t blockSize = block(random);
         const std::size_t maxRead = read(random);
-        const auto expected = testing::ReferenceWrap(source, w);
-        const auto actual =
-            testing::WrapInMemory(source, static_cast<LineWidth>(w), blockSize, maxRead);
-        ASSERT_EQ(actual.output, expected.output)
-            << "width " << w << ", block " << blockSize << ", read " << maxRead << ", source "
-            << ::testing::PrintToString(source);
-        ASSERT_EQ(actual.overlongLines, expected.overlongLines)
-            << "width " << w << ", source " << ::testing::PrintToString(source);
+        for (const ClassifierPath path : Paths()) {
+            ExpectAsTheModel(source, w, blockSize, maxRead, path);
+        }
+    }
+}
+
+// Every kind of byte at every offset of the first two 64-byte words that the bytes are
+// classified in, and with a read ending at each of its bytes: a CR, a CR LF pair, an LF, a
+// blank, each byte of valid sequences, bytes that are not valid UTF-8, and a CR LF on which a
+// width-wide line ends, on each classifier path.
+TEST(WrapLinesDifferential, AgreesWithTheModelWithEveryKindOfByteOnAnEdge) {
+    // clang-format off
+    const std::vector<std::string> kinds = {
+        "\r", "\r\n", "\n", " ", "  ", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80",
+        "\xE4\xB8", "\xFF", "\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC3\r\n",
+    };
+    // clang-format on
+    const std::string words = "abc de fghij k lmnopqrstu vw xyz ";
+    for (const ClassifierPath path : Paths()) {
+        for (const std::string& kind : kinds) {
+            for (std::size_t offset = 0; offset <= 2 * 64 + 4; ++offset) {
+                std::string source;
+                while (source.size() < offset) {
+                    source += words[source.size() % words.size()];
+                }
+                source += kind + "tail of it\r\nnext line " + kind + "\n";
+                for (const int width : {0, 4, 11, 64, 70}) {
+                    for (std::size_t edge = offset; edge <= offset + kind.size(); ++edge) {
+                        ExpectAsTheModel(source, width, 4096, std::max<std::size_t>(edge, 1), path);
+                    }
+                    ExpectAsTheModel(source, width, 1, 1, path);
+                }
+            }
+        }
+    }
+}
+
+// Lines that fit and end in CR LF go out as they stand, found a word at a time: every width
+// next to the length of a line, with CR LF, lone CR and lone LF mixed in, and UTF-8 words.
+TEST(WrapLinesDifferential, AgreesWithTheModelOnLinesThatFitAtTheirLimit) {
+    std::mt19937 random(2026);
+    const std::vector<std::string> terminators = {"\r\n", "\r\n", "\r\n", "\r", "\n"};
+    for (const ClassifierPath path : Paths()) {
+        for (int round = 0; round < 200; ++round) {
+            std::string source;
+            for (int line = 0; line < 40; ++line) {
+                const std::size_t length = 60 + random() % 20;
+                for (std::size_t i = 0; i < length; ++i) {
+                    source += random() % 7 == 0 ? ' ' : static_cast<char>('a' + random() % 26);
+                }
+                if (random() % 10 == 0) {
+                    source += "\xD0\xB6";
+                }
+                source += terminators[random() % terminators.size()];
+            }
+            for (const int width : {63, 64, 65, 70, 79}) {
+                ExpectAsTheModel(source, width, 4096, 1 + random() % 300, path);
+            }
+        }
+    }
+}
+
+// Lines far longer than the reader's blocks at the widest width, in characters of four bytes,
+// so that width + 1 characters span many blocks of the source.
+TEST(WrapLinesDifferential, AgreesWithTheModelAtTheWidestWidth) {
+    std::string line;
+    for (int i = 0; line.size() < 300000; ++i) {
+        line += i % 9 == 0 ? "\xF0\x9F\x98\x80 " : "\xF0\x9F\x98\x80\xE4\xB8\xADx";
+    }
+    const std::string source = line + "\r\n" + std::string(40000, 'y') + "\n";
+    for (const ClassifierPath path : Paths()) {
+        for (const std::size_t blockSize : {std::size_t{4096}, std::size_t{1} << 18}) {
+            ExpectAsTheModel(source, 32767, blockSize, static_cast<std::size_t>(-1), path);
+            ExpectAsTheModel(source, 32766, blockSize, 1000, path);
+        }
     }
 }
 
@@ -82,12 +177,11 @@ TEST(WrapLinesDifferential, AgreesWithTheModelOnLongParagraphs) {
             }
             source += line % 3 == 0 ? "\r\n" : "\n";
         }
-        for (const std::size_t blockSize :
-             {std::size_t{64}, std::size_t{4096}, std::size_t{1} << 20}) {
-            const auto actual = testing::WrapInMemory(source, static_cast<LineWidth>(w), blockSize);
-            const auto expected = testing::ReferenceWrap(source, w);
-            ASSERT_EQ(actual.output, expected.output) << "width " << w << ", block " << blockSize;
-            ASSERT_EQ(actual.overlongLines, expected.overlongLines) << "width " << w;
+        for (const ClassifierPath path : Paths()) {
+            for (const std::size_t blockSize :
+                 {std::size_t{64}, std::size_t{4096}, std::size_t{1} << 20}) {
+                ExpectAsTheModel(source, w, blockSize, static_cast<std::size_t>(-1), path);
+            }
         }
     }
 }

@@ -26,15 +26,17 @@ void PrintTo(const WrapCase& c, std::ostream* os) {
 
 class WrapLinesCases : public ::testing::TestWithParam<WrapCase> {};
 
-// Every case holds for the streaming code with its usual blocks, with blocks of a few bytes,
-// and for the literal model of the rules.
+// Every case holds for the streaming code with its usual blocks, with blocks of a few bytes, on
+// the portable path and the fastest one, and for the literal model of the rules.
 TEST_P(WrapLinesCases, WritesTheExpectedLines) {
     const WrapCase& c = GetParam();
     const auto width = static_cast<LineWidth>(c.width);
-    for (const std::size_t block : {std::size_t{1} << 20, std::size_t{1}, std::size_t{3}}) {
-        const auto wrapped = WrapInMemory(c.source, width, block, block == 1 ? 1 : 2);
-        EXPECT_EQ(wrapped.output, c.expected) << "block size " << block;
-        EXPECT_EQ(wrapped.overlongLines, c.overlong) << "block size " << block;
+    for (const ClassifierPath path : {ClassifierPath::Portable, FastestClassifierPath()}) {
+        for (const std::size_t block : {std::size_t{1} << 20, std::size_t{1}, std::size_t{3}}) {
+            const auto wrapped = WrapInMemory(c.source, width, block, block == 1 ? 1 : 2, path);
+            EXPECT_EQ(wrapped.output, c.expected) << "block size " << block;
+            EXPECT_EQ(wrapped.overlongLines, c.overlong) << "block size " << block;
+        }
     }
     const auto model = ReferenceWrap(c.source, c.width);
     EXPECT_EQ(model.output, c.expected) << "model";
@@ -74,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"two_terminators_enclose_an_empty_line", "a\r\n\r\nb\n\nc\r\rd", 70,
                  "a\r\n\r\nb\r\n\r\nc\r\n\r\nd\r\n"},
         WrapCase{"lf_cr_is_two_terminators", "a\n\rb", 70, "a\r\n\r\nb\r\n"},
+        WrapCase{"lines_that_fit_then_a_lone_cr_at_the_end", "abc\r\nde\r", 70,
+                 "abc\r\nde\r\n"},
         WrapCase{"final_terminator_adds_no_line", "a\n", 70, "a\r\n"},
         WrapCase{"long_word_is_written_whole", "abcdefghij klm", 4, "abcdefghij\r\nklm\r\n", 1},
         WrapCase{"long_word_after_a_cut", "ab abcdefgh cd", 4, "ab\r\nabcdefgh\r\ncd\r\n", 1},
