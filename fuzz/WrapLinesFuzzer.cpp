@@ -2,7 +2,9 @@
 // against the literal in-memory model and against the rules that every output must keep.
 //
 // Input: two bytes that choose the width, one that chooses the block and read sizes, then the
-// source itself.
+// source itself. At the widths next to 32767 the source is repeated to more than 40 000 bytes
+// and read in blocks of up to 2 KiB, so that lines longer than the width, and far longer than the
+// reader's blocks, are reached from short inputs. Both classifier paths run on every input.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/BlockClassifier.h"
 #include "conversion/ByteOrderMark.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/WrapInMemory.h"
@@ -107,21 +110,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const int width = WidthFrom(data[0], data[1]);
-    const std::size_t blockSize = 1 + data[2] % 32;
+    std::size_t blockSize = 1 + data[2] % 32;
     const std::size_t maxRead = data[2] >= 128 ? 1 + data[2] % 7 : static_cast<std::size_t>(-1);
-    const std::string_view source(reinterpret_cast<const char*>(data + 3), size - 3);
-
-    const auto actual =
-        testing::WrapInMemory(source, static_cast<LineWidth>(width), blockSize, maxRead);
-    // Blocks as large as the longest input: each source is read whole at once.
-    const auto whole = testing::WrapInMemory(source, static_cast<LineWidth>(width), 4096);
-    const auto expected = testing::ReferenceWrap(source, width);
-    if (actual.output != expected.output || actual.overlongLines != expected.overlongLines) {
-        Fail("small blocks differ from the model", source, width);
+    std::string source(reinterpret_cast<const char*>(data + 3), size - 3);
+    if (width >= 32000 && !source.empty()) {
+        const std::string body = source;
+        while (source.size() < 40000) {
+            source += body;
+        }
+        blockSize *= 64;
     }
+
+    const auto expected = testing::ReferenceWrap(source, width);
+    for (const ClassifierPath path : {ClassifierPath::Portable, ClassifierPath::Vector}) {
+        const auto actual =
+            testing::WrapInMemory(source, static_cast<LineWidth>(width), blockSize, maxRead, path);
+        if (actual.output != expected.output || actual.overlongLines != expected.overlongLines) {
+            Fail(path == ClassifierPath::Portable ? "small blocks differ from the model (portable)"
+                                                  : "small blocks differ from the model (vector)",
+                 source, width);
+        }
+    }
+    // Blocks as large as most inputs: the source is read whole at once.
+    const auto whole = testing::WrapInMemory(source, static_cast<LineWidth>(width), 4096);
     if (whole.output != expected.output || whole.overlongLines != expected.overlongLines) {
         Fail("large blocks differ from the model", source, width);
     }
-    CheckRules(source, width, actual.output, actual.overlongLines);
+    CheckRules(source, width, whole.output, whole.overlongLines);
     return 0;
 }
