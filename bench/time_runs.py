@@ -7,8 +7,9 @@
 Each corpus is read once into the page cache, then every program runs once as a warm-up and
 `--runs` times more, one run of each in turn (the order rotated from round to round), so that a
 busy minute on the machine falls on all of them alike. Every run writes a fresh file in DIR
-(tmpfs by default), created within the timed run and removed right after it. Peak memory is the
-largest resident set of the runs. --baseline adds a second foldwright-cli, for comparing builds
+(tmpfs by default), created within the timed run and removed right after it. Peak memory comes
+from one more run of each under /usr/bin/time. How busy the whole machine was while the corpus
+was timed (all processors, from /proc/stat) is reported beside it. --baseline adds a second foldwright-cli, for comparing builds
 side by side in the same runs.
 """
 import argparse
@@ -26,7 +27,7 @@ def cpu_times():
 
 
 def run_once(command, stdout_path, output):
-    """Wall, user and system seconds and peak RSS in KiB of one run; the output removed."""
+    """Wall, user and system seconds of one run; the output removed."""
     start = time.perf_counter()
     if stdout_path is not None:
         with open(stdout_path, "wb") as out:
@@ -39,7 +40,7 @@ def run_once(command, stdout_path, output):
     if process.returncode != 0:
         raise SystemExit(f"time_runs: {command[0]} failed ({process.returncode})")
     os.remove(output)
-    return wall, usage.ru_utime, usage.ru_stime, usage.ru_maxrss
+    return wall, usage.ru_utime, usage.ru_stime
 
 
 def main():
@@ -83,9 +84,21 @@ def main():
                 if round_ > 0:
                     samples[name].append(result)
         total_after, idle_after = cpu_times()
+        # Peak memory in one more run of each under /usr/bin/time: a child of this script would
+        # report the script's own memory, which it starts with.
+        rss = {}
+        for name in names:
+            command, to_stdout = programs[name]
+            args_ = command + [path] if to_stdout else command + [path, out]
+            with open(out if to_stdout else os.devnull, "wb") as sink:
+                report = subprocess.run(["/usr/bin/time", "-f", "%M"] + args_, stdout=sink,
+                                        stderr=subprocess.PIPE, text=True, check=True).stderr
+            rss[name] = int(report.strip().splitlines()[-1]) / 1024
+            os.remove(out)
         busy = 1 - (idle_after - idle_before) / max(1, total_after - total_before)
         load_after = os.getloadavg()[0]
-        rows.append((letter, kind, os.path.getsize(path), samples, busy, load_before, load_after))
+        rows.append((letter, kind, os.path.getsize(path), samples, rss, busy, load_before,
+                     load_after))
         print_row(rows[-1], names)
 
     print()
@@ -99,12 +112,11 @@ def summary(samples):
         "min": min(walls),
         "user": statistics.median(s[1] for s in samples),
         "sys": statistics.median(s[2] for s in samples),
-        "rss": max(s[3] for s in samples) / 1024,
     }
 
 
 def print_row(row, names):
-    letter, kind, size, samples, busy, load_before, load_after = row
+    letter, kind, size, samples, rss, busy, load_before, load_after = row
     parts = [f"({letter}) {kind} {size / 2**20:.0f} MiB:"]
     for name in names:
         s = summary(samples[name])
@@ -121,7 +133,7 @@ def print_table(rows, names):
     header += ["floor/cat", "peak RSS " + " / ".join(names) + " MiB", "machine busy"]
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))
-    for letter, kind, size, samples, busy, load_before, load_after in rows:
+    for letter, kind, size, samples, rss, busy, load_before, load_after in rows:
         s = {n: summary(samples[n]) for n in names}
         cells = [f"({letter}) {kind}", f"{size / 2**20:.0f}"]
         cells += [f"{s[n]['median']:.3f} / {s[n]['min']:.3f}" for n in names]
@@ -132,7 +144,7 @@ def print_table(rows, names):
                          f"({s[n]['min'] / s['floor']['min']:.2f})")
             cells.append(f"{s[n]['user']:.2f} / {s[n]['sys']:.2f}")
         cells.append(f"{s['floor']['median'] / s['cat']['median']:.2f}")
-        cells.append(" / ".join(f"{s[n]['rss']:.1f}" for n in names))
+        cells.append(" / ".join(f"{rss[n]:.1f}" for n in names))
         cells.append(f"{busy * 100:.0f} %, load {load_before:.1f}-{load_after:.1f}")
         print("| " + " | ".join(cells) + " |")
 
