@@ -247,7 +247,8 @@ TEST_P(Conversions, ExitWithTheirStatusAndReportOnStandardErrorOnly) {
     EXPECT_EQ(ReadFile(source), SourceText);
 }
 
-const std::string Complete = "foldwright-cli: Conversion complete.\n";
+// Success is quiet: nothing is printed unless asked for with -v.
+const std::string Complete = "";
 const std::string AnsweredNo =
     "foldwright-cli: " + Question + " no (standard input is not a terminal; --yes answers yes)\n";
 const std::string AnsweredYes = "foldwright-cli: " + Question + " yes (--yes)\n";
@@ -274,9 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {"-w", "-9", "-y", "{src}", "{dst}"},
                        0,
                        AnsweredYes +
-                           "foldwright-cli: Conversion complete.\n\n9 lines have a word longer "
-                           "than 0 characters; each such word was written whole on a line of its "
-                           "own.\n",
+                           "foldwright-cli: warning: 9 lines have a word longer than 0 "
+                           "characters; each such word was written whole on a line of its own.\n",
                        "The\r\nquick\r\nbrown\r\nfox\r\njumps\r\nover\r\nthe\r\nlazy\r\ndog\r\n"},
         ConversionCase{"small_width_without_a_terminal_is_declined",
                        {"-w", "10", "{src}", "{dst}"},
@@ -397,12 +397,12 @@ TEST_P(TerminalAnswers, DecideTheWidthQuestion) {
 INSTANTIATE_TEST_SUITE_P(
     Typed, TerminalAnswers,
     ::testing::Values(
-        TypedCase{"yes", "yes\n", 0, "foldwright-cli: " + Question + " [y/n] " + Complete,
+        TypedCase{"yes", "yes\n", 0, "foldwright-cli: " + Question + " [y/N] " + Complete,
                   ConvertedAt10},
-        TypedCase{"y", "y\n", 0, "foldwright-cli: " + Question + " [y/n] " + Complete,
+        TypedCase{"y", "y\n", 0, "foldwright-cli: " + Question + " [y/N] " + Complete,
                   ConvertedAt10},
-        TypedCase{"n", "n\n", 1, "foldwright-cli: " + Question + " [y/n] ", std::nullopt},
-        TypedCase{"anything_else", "sure\n", 1, "foldwright-cli: " + Question + " [y/n] ",
+        TypedCase{"n", "n\n", 1, "foldwright-cli: " + Question + " [y/N] ", std::nullopt},
+        TypedCase{"anything_else", "sure\n", 1, "foldwright-cli: " + Question + " [y/N] ",
                   std::nullopt}),
     [](const auto& i) { return std::string(i.param.name); });
 
@@ -420,13 +420,12 @@ void PrintTo(const UsageCase& c, std::ostream* os) {
 
 class WrongUsage : public CliProcess, public ::testing::WithParamInterface<UsageCase> {};
 
-TEST_P(WrongUsage, ExitsWithTwoAndAUsageLineAndConvertsNothing) {
+TEST_P(WrongUsage, ExitsWithTwoAndAHintAndConvertsNothing) {
     const UsageCase& c = GetParam();
     const Finished finished = RunCli(Fill(c.arguments));
     EXPECT_EQ(finished.status, 2);
     EXPECT_EQ(finished.err, "foldwright-cli: " + c.complaint +
-                                "\nusage: foldwright-cli [-w WIDTH | --width WIDTH] [-y | --yes] "
-                                "SOURCE DEST\n");
+                                "\nTry 'foldwright-cli --help' for more information.\n");
     EXPECT_EQ(finished.out, "");
     EXPECT_FALSE(fs::exists(destination));
 }
@@ -440,8 +439,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"unknown_option", {"-x", "{src}", "{dst}"}, "unknown option -x"},
         UsageCase{"width_without_text", {"{src}", "{dst}", "-w"}, "-w needs a width"},
         UsageCase{"unknown_option_with_controls",
-                  {"-\x1B]0;owned\x07", "{src}", "{dst}"},
-                  "unknown option -\\e]0;owned\\x07"}),
+                  {"--\x1B]0;owned\x07", "{src}", "{dst}"},
+                  "unknown option --\\e]0;owned\\x07"},
+        UsageCase{"unknown_short_option_with_controls",
+                  {"-\x1B", "{src}", "{dst}"},
+                  "unknown option -\\e"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // --- Interruptions ----------------------------------------------------------------------------
