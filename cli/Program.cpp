@@ -73,7 +73,10 @@ int Convert(const CommandLine& line) {
     const std::string destination(line.writesStandardOutput() ? StandardOutputName
                                                               : line.destinationPath);
     AnswerSource answers = FindAnswers(line);
-    TerminalMessageBoxService terminal(std::cerr, *answers.in, answers.interactive, line.answerYes);
+    TerminalMessageBoxService terminal(std::cerr, *answers.in, answers.interactive, line.answerYes,
+                                       line.readsStandardInput()
+                                           ? "the source is standard input and there is no terminal"
+                                           : "standard input is not a terminal");
     StandardStreamFiles files(PlatformFileSystem(), line.readsStandardInput(),
                               line.writesStandardOutput());
 

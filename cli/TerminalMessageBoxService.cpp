@@ -21,7 +21,7 @@ int TerminalMessageBoxService::answerQuestion() {
         return IDYES;
     }
     if (!interactive_) {
-        out_ << " no (standard input is not a terminal; --yes answers yes)\n" << std::flush;
+        out_ << " no (" << whyNotAsked_ << "; --yes answers yes)\n" << std::flush;
         return IDNO;
     }
     out_ << " [y/N] " << std::flush;

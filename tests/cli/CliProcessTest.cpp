@@ -648,7 +648,9 @@ TEST_F(CliProcess, CountsTheQuestionAsNoWhenStandardInputIsTheSourceAndThereIsNo
         Child("/usr/bin/setsid", {FOLDWRIGHT_CLI_PATH, "-w", "10", "-", destination}, in.get())
             .finish();
     EXPECT_EQ(finished.status, 1);
-    EXPECT_EQ(finished.err, AnsweredNo);
+    EXPECT_EQ(finished.err, "foldwright-cli: " + Question +
+                                " no (the source is standard input and there is no terminal; "
+                                "--yes answers yes)\n");
     EXPECT_FALSE(fs::exists(destination));
 }
 
