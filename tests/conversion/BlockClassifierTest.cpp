@@ -5,23 +5,11 @@
 #include <vector>
 
 #include "conversion/BlockClassifier.h"
+#include "tests/support/ClassifierPaths.h"
 #include "tests/support/ReferenceWrap.h"
 
 namespace foldwright {
 namespace {
-
-// The paths this processor runs: the portable one everywhere, the vector one where it can.
-std::vector<ClassifierPath> Paths() {
-    std::vector<ClassifierPath> paths = {ClassifierPath::Portable};
-    if (CanRun(ClassifierPath::Vector)) {
-        paths.push_back(ClassifierPath::Vector);
-    }
-    return paths;
-}
-
-const char* NameOf(ClassifierPath path) {
-    return path == ClassifierPath::Vector ? "vector" : "portable";
-}
 
 struct Bits {
     std::vector<bool> starts, blanks, ends, crs;
@@ -68,17 +56,17 @@ Bits ClassifiedBits(ClassifierPath path, std::string bytes, std::size_t wordsPer
 
 void ExpectSameClasses(const std::string& bytes, std::size_t wordsPerCall) {
     const Bits expected = ExpectedBits(bytes);
-    for (const ClassifierPath path : Paths()) {
+    for (const ClassifierPath path : testing::ClassifierPaths()) {
         Bits actual = ClassifiedBits(path, bytes, wordsPerCall);
         actual.starts.resize(bytes.size());
         actual.blanks.resize(bytes.size());
         actual.ends.resize(bytes.size());
         actual.crs.resize(bytes.size());
         ASSERT_EQ(actual.starts, expected.starts)
-            << NameOf(path) << " path, bytes " << ::testing::PrintToString(bytes);
-        ASSERT_EQ(actual.blanks, expected.blanks) << NameOf(path) << " path";
-        ASSERT_EQ(actual.ends, expected.ends) << NameOf(path) << " path";
-        ASSERT_EQ(actual.crs, expected.crs) << NameOf(path) << " path";
+            << testing::NameOf(path) << " path, bytes " << ::testing::PrintToString(bytes);
+        ASSERT_EQ(actual.blanks, expected.blanks) << testing::NameOf(path) << " path";
+        ASSERT_EQ(actual.ends, expected.ends) << testing::NameOf(path) << " path";
+        ASSERT_EQ(actual.crs, expected.crs) << testing::NameOf(path) << " path";
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "conversion/BlockClassifier.h"
+#include "tests/support/ClassifierPaths.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/WrapInMemory.h"
 
@@ -28,30 +29,16 @@ const std::vector<std::string> Pieces = {
 };
 // clang-format on
 
-// The classifier paths this processor runs: the portable one, which is all that some builds
-// have, and the vector one where the processor has it.
-std::vector<ClassifierPath> Paths() {
-    std::vector<ClassifierPath> paths = {ClassifierPath::Portable};
-    if (CanRun(ClassifierPath::Vector)) {
-        paths.push_back(ClassifierPath::Vector);
-    }
-    return paths;
-}
-
-const char* NameOf(ClassifierPath path) {
-    return path == ClassifierPath::Vector ? "vector" : "portable";
-}
-
 void ExpectAsTheModel(const std::string& source, int width, std::size_t blockSize,
                       std::size_t maxRead, ClassifierPath path) {
     const auto expected = testing::ReferenceWrap(source, width);
     const auto actual =
         testing::WrapInMemory(source, static_cast<LineWidth>(width), blockSize, maxRead, path);
     ASSERT_EQ(actual.output, expected.output)
-        << NameOf(path) << " path, width " << width << ", block " << blockSize << ", read "
+        << testing::NameOf(path) << " path, width " << width << ", block " << blockSize << ", read "
         << maxRead << ", source " << ::testing::PrintToString(source);
     ASSERT_EQ(actual.overlongLines, expected.overlongLines)
-        << NameOf(path) << " path, width " << width << ", source "
+        << testing::NameOf(path) << " path, width " << width << ", source "
         << ::testing::PrintToString(source);
 }
 
@@ -78,7 +65,7 @@ TEST(WrapLinesDifferential, AgreesWithTheModelOnRandomSources) {
         const int w = width(random);
         const std::size_t blockSize = block(random);
         const std::size_t maxRead = read(random);
-        for (const ClassifierPath path : Paths()) {
+        for (const ClassifierPath path : testing::ClassifierPaths()) {
             ExpectAsTheModel(source, w, blockSize, maxRead, path);
         }
     }
@@ -96,7 +83,7 @@ TEST(WrapLinesDifferential, AgreesWithTheModelWithEveryKindOfByteOnAnEdge) {
     };
     // clang-format on
     const std::string words = "abc de fghij k lmnopqrstu vw xyz ";
-    for (const ClassifierPath path : Paths()) {
+    for (const ClassifierPath path : testing::ClassifierPaths()) {
         for (const std::string& kind : kinds) {
             for (std::size_t offset = 0; offset <= 2 * 64 + 4; ++offset) {
                 std::string source;
@@ -120,7 +107,7 @@ TEST(WrapLinesDifferential, AgreesWithTheModelWithEveryKindOfByteOnAnEdge) {
 TEST(WrapLinesDifferential, AgreesWithTheModelOnLinesThatFitAtTheirLimit) {
     std::mt19937 random(2026);
     const std::vector<std::string> terminators = {"\r\n", "\r\n", "\r\n", "\r", "\n"};
-    for (const ClassifierPath path : Paths()) {
+    for (const ClassifierPath path : testing::ClassifierPaths()) {
         for (int round = 0; round < 200; ++round) {
             std::string source;
             for (int line = 0; line < 40; ++line) {
@@ -148,7 +135,7 @@ TEST(WrapLinesDifferential, AgreesWithTheModelAtTheWidestWidth) {
         line += i % 9 == 0 ? "\xF0\x9F\x98\x80 " : "\xF0\x9F\x98\x80\xE4\xB8\xADx";
     }
     const std::string source = line + "\r\n" + std::string(40000, 'y') + "\n";
-    for (const ClassifierPath path : Paths()) {
+    for (const ClassifierPath path : testing::ClassifierPaths()) {
         for (const std::size_t blockSize : {std::size_t{4096}, std::size_t{1} << 18}) {
             ExpectAsTheModel(source, 32767, blockSize, static_cast<std::size_t>(-1), path);
             ExpectAsTheModel(source, 32766, blockSize, 1000, path);
@@ -177,7 +164,7 @@ TEST(WrapLinesDifferential, AgreesWithTheModelOnLongParagraphs) {
             }
             source += line % 3 == 0 ? "\r\n" : "\n";
         }
-        for (const ClassifierPath path : Paths()) {
+        for (const ClassifierPath path : testing::ClassifierPaths()) {
             for (const std::size_t blockSize :
                  {std::size_t{64}, std::size_t{4096}, std::size_t{1} << 20}) {
                 ExpectAsTheModel(source, w, blockSize, static_cast<std::size_t>(-1), path);
