@@ -253,6 +253,10 @@ private:
         const WordClasses* const ring = ring_.data();
         const std::uint64_t ringMask = ringMask_;
         const std::uint64_t endWord = endWord_;
+        // Members copied, because every byte the loop writes could alias them.
+        const std::uint64_t origin = origin_;
+        const std::size_t reachChars = reach_;
+        bool lastCrLf = lastCrLf_;
         const auto classified = [&](std::uint64_t word) -> const WordClasses* {
             return word < endWord ? ring + (word & ringMask) : nullptr;
         };
@@ -267,15 +271,15 @@ private:
                 runStart = runEnd;
             }
         };
-        const bool wordWide = reach_ > ClassWordBytes;
+        const bool wordWide = reachChars > ClassWordBytes;
         // Words of source bytes only: the last ones of a source that has ended hold its end,
         // marked as a line end where no byte is.
         const std::uint64_t wholeWords = ended_ ? tailWord_ : endWord;
         for (;;) {
             // Tried where the line before ended in CR LF, which keeps LF sources from paying.
-            if (!midLine && wordWide && lastCrLf_) {
+            if (!midLine && wordWide && lastCrLf) {
                 const std::uint64_t verbatimEnd =
-                    FindVerbatimEnd(ring, ringMask, wholeWords, origin_, text, reach_ - 1);
+                    FindVerbatimEnd(ring, ringMask, wholeWords, origin, text, reachChars - 1);
                 if (verbatimEnd != text) {
                     if (runEnd != text) {
                         flush();
@@ -286,7 +290,7 @@ private:
                 }
             }
             Reach reach;
-            if (!FindReach(origin_, text, reach_, classified, reach)) {
+            if (!FindReach(origin, text, reachChars, classified, reach)) {
                 break;
             }
             if (!reach.cut) {
@@ -301,9 +305,9 @@ private:
                     }
                     runEnd = reach.at + 2;
                     text = reach.at + 2;
-                    lastCrLf_ = true;
+                    lastCrLf = true;
                 } else {
-                    lastCrLf_ = false;
+                    lastCrLf = false;
                     flush();
                     destination_.writeLineFromSlack(PointerAt(bytes, front, text),
                                                     static_cast<std::size_t>(reach.at - text));
@@ -313,7 +317,7 @@ private:
                 continue;
             }
             std::uint64_t blank = 0;
-            if (!FindLastBlank(ring, ringMask, origin_, text, reach.at, blank)) {
+            if (!FindLastBlank(ring, ringMask, origin, text, reach.at, blank)) {
                 break;
             }
             flush();
@@ -326,6 +330,7 @@ private:
         runStart_ = runStart;
         runEnd_ = runEnd;
         midLine_ = midLine;
+        lastCrLf_ = lastCrLf;
     }
 
     // One cut, or the end of one line, from the front, classifying as far as it needs.
