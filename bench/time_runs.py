@@ -130,7 +130,7 @@ def print_table(rows, names):
     header = ["corpus", "MiB"] + [f"{n} median / min s" for n in names]
     for n in fw:
         header += [f"{n}/cat median (min)", f"{n}/floor median (min)", f"{n} user / sys s"]
-    header += ["floor/cat", "peak RSS " + " / ".join(names) + " MiB", "machine busy"]
+    header += ["floor user / sys s", "floor/cat", "peak RSS " + " / ".join(names) + " MiB", "machine busy"]
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))
     for letter, kind, size, samples, rss, busy, load_before, load_after in rows:
@@ -143,6 +143,7 @@ def print_table(rows, names):
             cells.append(f"{s[n]['median'] / s['floor']['median']:.2f} "
                          f"({s[n]['min'] / s['floor']['min']:.2f})")
             cells.append(f"{s[n]['user']:.2f} / {s[n]['sys']:.2f}")
+        cells.append(f"{s['floor']['user']:.2f} / {s['floor']['sys']:.2f}")
         cells.append(f"{s['floor']['median'] / s['cat']['median']:.2f}")
         cells.append(" / ".join(f"{rss[n]:.1f}" for n in names))
         cells.append(f"{busy * 100:.0f} %, load {load_before:.1f}-{load_after:.1f}")
