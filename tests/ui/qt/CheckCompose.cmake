@@ -15,7 +15,7 @@ execute_process(COMMAND "${APPSTREAMCLI}" compose --no-net --no-color --print-re
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "appstreamcli compose refused the install:\n${report}")
 endif()
-file(GLOB_RECURSE catalogue "${output}/*/swcatalog/xml/foldwright.xml.gz")
+file(GLOB_RECURSE catalogue "${output}/foldwright.xml.gz")
 if(NOT catalogue)
     message(FATAL_ERROR "appstreamcli compose wrote no catalogue:\n${report}")
 endif()
