@@ -15,6 +15,7 @@
 #include "ui/Centring.h"
 #include "ui/qt/ApplicationIdentity.h"
 #include "ui/qt/CommonDialog.h"
+#include "ui/qt/FrameExtents.h"
 #include "ui/qt/LabelCaption.h"
 #include "ui/qt/PlatformFileDialog.h"
 #include "ui/qt/ProgramIcon.h"
@@ -132,21 +133,16 @@ void frmMain::frmMain_Load() {
         return;
     }
     const QRect full = screen->geometry();
-    const QSize outer = OuterSize();
+    const QMargins frame = FrameBeforeShow(*this);
+    const QSize outer = size().grownBy(frame);
     const TwipsPosition place =
         CentredPosition({PixelsToTwips(full.width()), PixelsToTwips(full.height())},
                         {PixelsToTwips(outer.width()), PixelsToTwips(outer.height())});
-    // The primary screen need not start at the desktop's origin; the place is on it.
-    move(full.left() + TwipsToPixels(place.left), full.top() + TwipsToPixels(place.top));
-}
-
-QSize frmMain::OuterSize() {
-    // X11 and Wayland learn the frame only once the window manager has framed the shown
-    // window; until then the platform window's own margins are the best estimate there is.
-    winId();
-    const QWindow* window = windowHandle();
-    const QMargins frame = window != nullptr ? window->frameMargins() : QMargins();
-    return size().grownBy(frame);
+    // The primary screen need not start at the desktop's origin; the place is on it. The place
+    // is that of the frame, and the client area stands inside the frame.
+    const QPoint frameCorner(full.left() + TwipsToPixels(place.left),
+                             full.top() + TwipsToPixels(place.top));
+    setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), size()));
 }
 
 void frmMain::cmdSource_Click() {
