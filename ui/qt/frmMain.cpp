@@ -14,6 +14,7 @@
 #include "conversion/RunConversion.h"
 #include "ui/Centring.h"
 #include "ui/qt/ApplicationIdentity.h"
+#include "ui/qt/BusyCursor.h"
 #include "ui/qt/CommonDialog.h"
 #include "ui/qt/FrameExtents.h"
 #include "ui/qt/LabelCaption.h"
@@ -94,6 +95,9 @@ frmMain::frmMain(MessageBoxService* messages, FileDialogRunner fileDialog)
     setFixedSize(TwipsToPixels(ClientArea.width), TwipsToPixels(ClientArea.height));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
+    // The labels draw straight onto the white background, so their text is the default black
+    // whatever the colour scheme; buttons and the text box keep the scheme's colours.
+    white.setColor(QPalette::WindowText, Qt::black);
     setPalette(white);
     setAutoFillBackground(true);
     setFont(DesignFont());
@@ -162,8 +166,9 @@ void frmMain::ChooseFile(bool (CommonDialog::*showDialog)(), QLabel& label) {
 }
 
 void frmMain::cmdConvert_Click() {
+    BusyCursor busy(messages_);
     RunConversion(ToCorePath(lblSource->text()), ToCorePath(lblSave->text()),
-                  txtLW->text().toStdString(), messages_);
+                  txtLW->text().toStdString(), busy);
 }
 
 void frmMain::cmdAbout_Click() {
