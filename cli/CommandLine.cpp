@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "cli/TerminalName.h"
+
 namespace foldwright::cli {
 
 namespace {
@@ -49,13 +51,13 @@ std::variant<CommandLine, UsageError> ParseCommandLine(
             line.answerYes = true;
         } else if (argument == "-w" || argument == "--width") {
             if (i + 1 == arguments.size()) {
-                return UsageError{std::string(argument) + " needs a width"};
+                return UsageError{TerminalName(argument) + " needs a width"};
             }
             line.widthText = arguments[++i];
         } else if (argument.starts_with(WidthPrefix)) {
             line.widthText = argument.substr(WidthPrefix.size());
         } else {
-            return UsageError{"unknown option " + std::string(argument)};
+            return UsageError{"unknown option " + TerminalName(argument)};
         }
     }
     if (paths.size() != 2) {

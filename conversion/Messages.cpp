@@ -17,6 +17,11 @@ std::string Plural(std::uint64_t count, std::string_view one, std::string_view m
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
+std::string WideSource(std::string_view path, std::string_view encoding) {
+    return "The source file " + Quoted(path) + " is " + std::string(encoding) +
+           " text, which can not be converted. Save it as UTF-8 text first.";
+}
+
 }  // namespace
 
 std::string Completion(std::uint64_t overlongLines, LineWidth width) {
@@ -41,8 +46,21 @@ std::string CannotReadSource(std::string_view path, const FileError& error) {
 }
 
 std::string Utf16Source(std::string_view path) {
+    return WideSource(path, "UTF-16");
+}
+
+std::string Utf32Source(std::string_view path) {
+    return WideSource(path, "UTF-32");
+}
+
+std::string SourceInUse(std::string_view path) {
     return "The source file " + Quoted(path) +
-           " is UTF-16 text, which can not be converted. Save it as UTF-8 text first.";
+           " is being written by another conversion. Nothing was changed.";
+}
+
+std::string DestinationInUse(std::string_view path) {
+    return "The save file " + Quoted(path) +
+           " is in use by another conversion. Nothing was changed.";
 }
 
 std::string CannotOpenDestination(std::string_view path, const FileError& error) {
@@ -56,6 +74,13 @@ std::string ConversionFailed(std::string_view sourcePath, std::string_view desti
                                : "Could not write the save file ") +
            Quoted(reading ? sourcePath : destinationPath) + ": " + error.reason() +
            ". The save file " + Quoted(destinationPath) + " is incomplete.";
+}
+
+std::string SourceChangedWhileConverting(std::string_view sourcePath,
+                                         std::string_view destinationPath) {
+    return "The source file " + Quoted(sourcePath) +
+           " became shorter while it was being converted. The save file " +
+           Quoted(destinationPath) + " is incomplete.";
 }
 
 }  // namespace foldwright::messages

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +13,11 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/CommandLine.h"
@@ -49,6 +54,7 @@ private:
 
 struct Finished {
     int status = -1;  // the exit status, or -1 when the program did not exit normally
+    int signal = 0;   // the signal that ended the program, if one did
     std::string out;
     std::string err;
 };
@@ -90,53 +96,84 @@ bool DrainPipes(int outFd, int errFd, std::string& out, std::string& err) {
     return true;
 }
 
-// Runs foldwright-cli directly, without a shell, so that no path is interpreted on the way.
+// A program started directly, without a shell, so that no path is interpreted on the way, with
+// its standard output and error on pipes.
+class Child {
+public:
+    Child(const std::string& program, const std::vector<std::string>& arguments, int standardInput,
+          const std::string& workingDirectory = {}) {
+        int outPipe[2];
+        int errPipe[2];
+        if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "pipe2 failed";
+            return;
+        }
+        out_ = std::make_unique<Descriptor>(outPipe[0]);
+        err_ = std::make_unique<Descriptor>(errPipe[0]);
+        const Descriptor outWrite(outPipe[1]), errWrite(errPipe[1]);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, standardInput, STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, outWrite.get(), STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, errWrite.get(), STDERR_FILENO);
+        if (!workingDirectory.empty()) {
+            posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+        }
+        std::vector<std::string> argv{program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<char*> pointers;
+        for (auto& argument : argv) {
+            pointers.push_back(argument.data());
+        }
+        pointers.push_back(nullptr);
+        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, pointers.data(), environ) !=
+            0) {
+            ADD_FAILURE() << "cannot start " << program;
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    pid_t pid() const { return pid_; }
+
+    // Everything the program writes until it ends, and how it ended. A program that hangs (for
+    // instance waiting for input it should not read) is killed rather than left to stall the
+    // suite.
+    Finished finish() {
+        Finished finished;
+        if (pid_ < 0) {
+            return finished;
+        }
+        if (!DrainPipes(out_->get(), err_->get(), finished.out, finished.err)) {
+            ::kill(pid_, SIGKILL);
+            ADD_FAILURE() << "the program did not finish";
+        }
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        finished.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        return finished;
+    }
+
+    ~Child() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            finish();
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::unique_ptr<Descriptor> out_;
+    std::unique_ptr<Descriptor> err_;
+};
+
 Finished RunCli(const std::vector<std::string>& arguments, int standardInput,
                 const std::string& workingDirectory = {}) {
-    Finished finished;
-    int outPipe[2];
-    int errPipe[2];
-    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe2 failed";
-        return finished;
-    }
-    Descriptor outRead(outPipe[0]), outWrite(outPipe[1]), errRead(errPipe[0]), errWrite(errPipe[1]);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, standardInput, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, outWrite.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errWrite.get(), STDERR_FILENO);
-    if (!workingDirectory.empty()) {
-        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
-    }
-    std::vector<std::string> argv{FOLDWRIGHT_CLI_PATH};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers;
-    for (auto& argument : argv) {
-        pointers.push_back(argument.data());
-    }
-    pointers.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int spawned =
-        ::posix_spawn(&pid, FOLDWRIGHT_CLI_PATH, &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << FOLDWRIGHT_CLI_PATH;
-        return finished;
-    }
-    outWrite.reset();
-    errWrite.reset();
-    if (!DrainPipes(outRead.get(), errRead.get(), finished.out, finished.err)) {
-        ::kill(pid, SIGKILL);
-        ADD_FAILURE() << "foldwright-cli did not finish";
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return finished;
+    return Child(FOLDWRIGHT_CLI_PATH, arguments, standardInput, workingDirectory).finish();
 }
 
 Finished RunCli(const std::vector<std::string>& arguments,
@@ -267,6 +304,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "foldwright-cli: Could not open the source file \"{dir}/missing.txt\": No "
                        "such file or directory.\n",
                        std::nullopt},
+        // A name cannot move the cursor or pose as a line of its own.
+        ConversionCase{
+            "name_with_control_characters",
+            {"{dir}/a\x1B[2J\nfoldwright-cli: Conversion complete.\xFF", "{dst}"},
+            1,
+            "foldwright-cli: Could not open the source file \"{dir}/a\\e[2J\\nfoldwright-"
+            "cli: Conversion complete.\\xFF\": No such file or directory.\n",
+            std::nullopt},
         ConversionCase{"width_not_a_number",
                        {"-w", "abc", "{src}", "{dst}"},
                        1,
@@ -393,8 +438,126 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"one_path", {"{src}"}, "expected SOURCE and DEST"},
         UsageCase{"three_paths", {"{src}", "{dst}", "{dir}/more.txt"}, "expected SOURCE and DEST"},
         UsageCase{"unknown_option", {"-x", "{src}", "{dst}"}, "unknown option -x"},
-        UsageCase{"width_without_text", {"{src}", "{dst}", "-w"}, "-w needs a width"}),
+        UsageCase{"width_without_text", {"{src}", "{dst}", "-w"}, "-w needs a width"},
+        UsageCase{"unknown_option_with_controls",
+                  {"-\x1B]0;owned\x07", "{src}", "{dst}"},
+                  "unknown option -\\e]0;owned\\x07"}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// --- Interruptions ----------------------------------------------------------------------------
+
+// Waits until `done` holds, for at most ten seconds.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// A source that the test feeds through a named pipe, so that the conversion waits in the middle
+// for as long as the test wants.
+class FedSource {
+public:
+    explicit FedSource(const TemporaryFolder& folder) : path(folder.file("feed.txt")) {
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+
+    // Opens the pipe for writing once the converter has opened it for reading.
+    bool connect() {
+        return WaitFor([&] {
+            writer_ = std::make_unique<Descriptor>(
+                ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+            return writer_->get() >= 0;
+        });
+    }
+    void feed(const std::string& bytes) const {
+        EXPECT_EQ(::write(writer_->get(), bytes.data(), bytes.size()),
+                  static_cast<ssize_t>(bytes.size()));
+    }
+
+    const std::string path;
+
+private:
+    std::unique_ptr<Descriptor> writer_;
+};
+
+class Interruptions : public CliProcess, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Interruptions, WhileTheSaveFileIsIncompleteSayItIsAndEndTheProgramByTheSignal) {
+    const int signal = GetParam();
+    folder.write("out.txt", OldDestination);
+    FedSource fed(folder);
+    const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    Child converter(FOLDWRIGHT_CLI_PATH, {fed.path, destination}, devNull.get());
+    ASSERT_TRUE(fed.connect());
+    fed.feed("The first words of a source that goes on and on");
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(destination) == 0; }))
+        << "the save file was never emptied";
+    ::kill(converter.pid(), signal);
+    const Finished finished = converter.finish();
+    EXPECT_EQ(finished.signal, signal);
+    EXPECT_EQ(finished.err, "foldwright-cli: Interrupted. The save file \"" + destination +
+                                "\" is incomplete.\n");
+}
+
+TEST_P(Interruptions, BeforeTheSaveFileIsTouchedEndTheProgramSilentlyAndChangeNothing) {
+    const int signal = GetParam();
+    folder.write("out.txt", OldDestination);
+    FedSource fed(folder);  // nobody writes to it: the converter waits to open it
+    const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    Child converter(FOLDWRIGHT_CLI_PATH, {fed.path, destination}, devNull.get());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(converter.pid(), signal);
+    const Finished finished = converter.finish();
+    EXPECT_EQ(finished.signal, signal);
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(ReadFile(destination), OldDestination);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interruptions, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& i) { return std::string(sigabbrev_np(i.param)); });
+
+// --- Layered file systems --------------------------------------------------------------------
+
+// On an overlay mount, opening a lower file for writing through a link copies it up into a new
+// file: the source's identity taken when it opened no longer matches the destination's. The
+// layers stand on a fresh tmpfs inside a private mount namespace, so nothing outlives the test.
+TEST_F(CliProcess, RefusesASourceReachedThroughALinkOnAnOverlayMount) {
+    const std::string script = folder.write("overlay.sh", R"(
+root=$1; cli=$2
+mount -t tmpfs tmpfs "$root" || exit 77
+mkdir "$root/lower" "$root/upper" "$root/work" "$root/merged"
+seq 1 200000 > "$root/lower/x.txt"
+ln "$root/lower/x.txt" "$root/lower/x2.txt"
+ln -s x.txt "$root/lower/link.txt"
+mount -t overlay overlay -o "lowerdir=$root/lower,upperdir=$root/upper,workdir=$root/work" \
+    "$root/merged" || exit 77
+cd "$root/merged" || exit 77
+"$cli" x.txt link.txt
+echo "exit $?"
+seq 1 200000 | cmp -s - x.txt && echo "source intact"
+)");
+    fs::create_directory(folder.path() / "mnt");
+    const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    const Finished finished = Child("/usr/bin/unshare",
+                                    {"--mount", "--propagation", "private", "/bin/sh", script,
+                                     (folder.path() / "mnt").string(), FOLDWRIGHT_CLI_PATH},
+                                    devNull.get())
+                                  .finish();
+    if (finished.status == 77 || (finished.status != 0 && finished.out.empty())) {
+        const std::string why = "no overlay mount here (" + finished.err + ")";
+        if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
+            FAIL() << why << "; CI runs as root, where it must work";
+        }
+        GTEST_SKIP() << why;
+    }
+    EXPECT_EQ(finished.out, "exit 1\nsource intact\n");
+    EXPECT_EQ(finished.err, "foldwright-cli: \"Source\" and \"Save\" files can not be the same.\n");
+}
 
 // --- Information ----------------------------------------------------------------------------
 
