@@ -8,7 +8,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
 #include <utility>
 
 #include "conversion/RunConversion.h"
