@@ -168,6 +168,8 @@ void ClassifyWords(ClassifierPath path, const char* bytes, std::size_t words, Wo
         ClassifyVector(bytes, words, out, carry);
         return;
     }
+#else
+    static_cast<void>(path);  // the portable path is the only one here
 #endif
     ClassifyPortable(bytes, words, out, carry);
 }

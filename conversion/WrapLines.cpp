@@ -136,6 +136,11 @@ template <typename ClassesOf>
     }
 }
 
+// The place in a ring of `ringMask` + 1 words of a word's classes.
+std::size_t RingSlot(std::uint64_t word, std::uint64_t ringMask) {
+    return static_cast<std::size_t>(word & ringMask);
+}
+
 // The last blank in [text, last], in words that are all in the ring.
 bool FindLastBlank(const WordClasses* ring, std::uint64_t ringMask, std::uint64_t origin,
                    std::uint64_t text, std::uint64_t last, std::uint64_t& blank) {
@@ -146,7 +151,7 @@ bool FindLastBlank(const WordClasses* ring, std::uint64_t ringMask, std::uint64_
         if (word == first) {
             mask &= BitsFrom(static_cast<unsigned>((text - origin) % ClassWordBytes));
         }
-        const std::uint64_t blanks = ring[word & ringMask].blanks & mask;
+        const std::uint64_t blanks = ring[RingSlot(word, ringMask)].blanks & mask;
         if (blanks != 0) {
             blank = origin + word * ClassWordBytes + HighestBit(blanks);
             return true;
@@ -172,7 +177,7 @@ std::uint64_t FindVerbatimEnd(const WordClasses* ring, std::uint64_t ringMask,
     std::size_t lineChars = 0;    // of the line that goes on into this word
     std::uint64_t pendingCr = 0;  // 1 when the word before ended with a CR
     for (; word < endWord; ++word, first = 0) {
-        const WordClasses& classes = ring[word & ringMask];
+        const WordClasses& classes = ring[RingSlot(word, ringMask)];
         const std::uint64_t from = BitsFrom(first);
         const std::uint64_t ends = classes.ends & from;
         const std::uint64_t crs = classes.crs & from;
@@ -258,7 +263,7 @@ private:
         const std::size_t reachChars = reach_;
         bool lastCrLf = lastCrLf_;
         const auto classified = [&](std::uint64_t word) -> const WordClasses* {
-            return word < endWord ? ring + (word & ringMask) : nullptr;
+            return word < endWord ? ring + RingSlot(word, ringMask) : nullptr;
         };
         std::uint64_t text = front;
         std::uint64_t runStart = runStart_;
@@ -457,7 +462,7 @@ private:
         if (word >= endWord_) [[unlikely]] {
             return classesAhead(word);
         }
-        return ring_[word & ringMask_];
+        return ring_[RingSlot(word, ringMask_)];
     }
 
     const WordClasses& classesAhead(std::uint64_t word) {
@@ -469,7 +474,7 @@ private:
             static constexpr WordClasses PastTheEnd = {0, 0, AllBits, 0};
             return PastTheEnd;
         }
-        return ring_[word & ringMask_];
+        return ring_[RingSlot(word, ringMask_)];
     }
 
     // Classifies the next chunk of whole words that are buffered with the bytes after them,
@@ -502,8 +507,8 @@ private:
         const std::uint64_t endWord = endWord_;
         tailWord_ = endWord;
         classify(tail.data(), words);
-        ring_[(endWord + size / ClassWordBytes) & ringMask_].ends |= std::uint64_t{1}
-                                                                     << (size % ClassWordBytes);
+        ring_[RingSlot(endWord + size / ClassWordBytes, ringMask_)].ends |=
+            std::uint64_t{1} << (size % ClassWordBytes);
         sourceEnd_ = offsetOf(endWord) + size;
         ended_ = true;
     }
@@ -514,15 +519,15 @@ private:
         const std::uint64_t first = wordOf(source_.position());
         const std::uint64_t needed = endWord_ - first + words;
         if (needed > ring_.size()) {
-            std::vector<WordClasses> larger(std::bit_ceil(needed));
+            std::vector<WordClasses> larger(static_cast<std::size_t>(std::bit_ceil(needed)));
             for (std::uint64_t word = first; word < endWord_; ++word) {
-                larger[word & (larger.size() - 1)] = ring_[word & (ring_.size() - 1)];
+                larger[RingSlot(word, larger.size() - 1)] = ring_[RingSlot(word, ringMask_)];
             }
             ring_.swap(larger);
             ringMask_ = ring_.size() - 1;
         }
         while (words > 0) {
-            const std::size_t slot = endWord_ & (ring_.size() - 1);
+            const std::size_t slot = RingSlot(endWord_, ringMask_);
             const std::size_t count = std::min(words, ring_.size() - slot);
             ClassifyWords(path_, bytes, count, ring_.data() + slot, carry_);
             bytes += count * ClassWordBytes;
