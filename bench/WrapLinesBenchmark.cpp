@@ -51,7 +51,8 @@ void CopyCorpus(benchmark::State& state, CorpusKind kind) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(corpus.size()));
 }
 
-void WrapCorpus(benchmark::State& state, CorpusKind kind, foldwright::LineWidth width) {
+void WrapCorpus(benchmark::State& state, CorpusKind kind, foldwright::LineWidth width,
+                foldwright::ClassifierPath path = foldwright::FastestClassifierPath()) {
     const std::string& corpus = Corpus(kind);
     std::size_t written = 0;
     for (auto _ : state) {
@@ -59,7 +60,7 @@ void WrapCorpus(benchmark::State& state, CorpusKind kind, foldwright::LineWidth 
         DiscardingSink sink;
         foldwright::TextReader reader(source);
         foldwright::TextWriter writer(sink);
-        benchmark::DoNotOptimize(foldwright::WrapLines(reader, writer, width));
+        benchmark::DoNotOptimize(foldwright::WrapLines(reader, writer, width, path));
         writer.flush();
         written = sink.written;
     }
@@ -94,6 +95,13 @@ BENCHMARK_CAPTURE(WrapCorpus, long_words_w70, CorpusKind::LongWords, 70)
 BENCHMARK_CAPTURE(CopyCorpus, memcpy_fits_crlf, CorpusKind::FitsCrLf)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, fits_crlf_w70, CorpusKind::FitsCrLf, 70)
+    ->Unit(benchmark::kMillisecond);
+// The portable classifier, which processors without AVX2 and the 32-bit build run.
+BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w70_portable, CorpusKind::ProseLf, 70,
+                  foldwright::ClassifierPath::Portable)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, utf8_heavy_w70_portable, CorpusKind::Utf8, 70,
+                  foldwright::ClassifierPath::Portable)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w0, CorpusKind::ProseLf, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w32767, CorpusKind::ProseLf, 32767)

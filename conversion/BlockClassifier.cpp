@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "conversion/Utf8.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define FOLDWRIGHT_VECTOR_CLASSIFIER 1
@@ -12,6 +14,84 @@ namespace foldwright {
 
 namespace {
 
+// The portable path: eight bytes at a time in a 64-bit word, and the exact per-character rule
+// for the bytes of words that are not all ASCII.
+constexpr std::uint64_t LowBits = 0x0101010101010101u;
+constexpr std::uint64_t HighBits = 0x8080808080808080u;
+
+// Eight bytes as one word, the first byte lowest.
+std::uint64_t LoadWord(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap64(word);
+    }
+    return word;
+}
+
+// The high bit of each byte of `word` that equals `byte`, exactly: no carry crosses a byte.
+std::uint64_t EqualBytes(std::uint64_t word, unsigned char byte) {
+    const std::uint64_t x = word ^ (LowBits * byte);
+    return ~(((x & ~HighBits) + ~HighBits) | x) & HighBits;
+}
+
+// The high bits of the eight bytes as eight bits: each lands on its own bit of the top byte,
+// with no carries.
+std::uint64_t GatherHighBits(std::uint64_t highBits) {
+    return (highBits * 0x0002040810204081u) >> 56;
+}
+
+// The lead bytes of the valid sequences of two or more, three or more and four bytes, by
+// CharLength; the three bytes after the word are readable.
+void FindLeadsByCharacter(const char* p, std::uint64_t& twoOrMore, std::uint64_t& threeOrMore,
+                          std::uint64_t& four) {
+    twoOrMore = threeOrMore = four = 0;
+    for (unsigned i = 0; i < ClassWordBytes; ++i) {
+        if (static_cast<unsigned char>(p[i]) < 0xC2) {
+            continue;
+        }
+        const std::size_t length = CharLength(p + i, p + i + 4);
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        twoOrMore |= length >= 2 ? bit : 0;
+        threeOrMore |= length >= 3 ? bit : 0;
+        four |= length == 4 ? bit : 0;
+    }
+}
+
+void ClassifyPortable(const char* p, std::size_t words, WordClasses* out, ClassifierCarry& carry) {
+    std::uint64_t continuations = carry.continuations;
+    for (std::size_t i = 0; i < words; ++i, p += ClassWordBytes) {
+        std::uint64_t blanks = 0;
+        std::uint64_t crs = 0;
+        std::uint64_t lfs = 0;
+        std::uint64_t high = 0;
+        for (unsigned k = 0; k < ClassWordBytes / 8; ++k) {
+            const std::uint64_t word = LoadWord(p + 8 * k);
+            blanks |= GatherHighBits(EqualBytes(word, ' ')) << (8 * k);
+            crs |= GatherHighBits(EqualBytes(word, '\r')) << (8 * k);
+            lfs |= GatherHighBits(EqualBytes(word, '\n')) << (8 * k);
+            high |= word & HighBits;
+        }
+        WordClasses& classes = out[i];
+        classes.blanks = blanks;
+        classes.crs = crs;
+        classes.ends = crs | lfs;
+        if (high == 0) {
+            classes.starts = ~std::uint64_t{0};
+            continuations = 0;
+            continue;
+        }
+        std::uint64_t twoOrMore;
+        std::uint64_t threeOrMore;
+        std::uint64_t four;
+        FindLeadsByCharacter(p, twoOrMore, threeOrMore, four);
+        classes.starts = ~(continuations | twoOrMore << 1 | threeOrMore << 2 | four << 3);
+        continuations = twoOrMore >> 63 | threeOrMore >> 62 | four >> 61;
+    }
+    carry.continuations = continuations;
+}
+
+#ifdef FOLDWRIGHT_VECTOR_CLASSIFIER
 // 32 bytes judged at once, as signed bytes: GCC and Clang turn the operators on it into vector
 // instructions, and into plain code where the processor has none. A comparison gives -1 in
 // each byte where it holds and 0 elsewhere.
@@ -65,27 +145,6 @@ struct Leads {
     leads.four = four;
 }
 
-// One bit per byte from the high bit of each byte, the first byte lowest.
-struct PortableBits {
-    static std::uint32_t of(const Bytes& marks) {
-        std::uint64_t words[HalfBytes / sizeof(std::uint64_t)];
-        std::memcpy(words, &marks, sizeof words);
-        std::uint32_t bits = 0;
-        for (std::size_t i = 0; i < HalfBytes / sizeof(std::uint64_t); ++i) {
-            std::uint64_t word = words[i];
-            if constexpr (std::endian::native == std::endian::big) {
-                word = __builtin_bswap64(word);
-            }
-            // Every high bit lands on its own bit of the top byte, with no carries.
-            const std::uint64_t gathered =
-                ((word & 0x8080808080808080u) * 0x0002040810204081u) >> 56;
-            bits |= static_cast<std::uint32_t>(gathered) << (8 * i);
-        }
-        return bits;
-    }
-};
-
-#ifdef FOLDWRIGHT_VECTOR_CLASSIFIER
 struct VectorBits {
     [[gnu::target("avx2")]] static std::uint32_t of(const Bytes& marks) {
         __m256i vector;
@@ -93,14 +152,13 @@ struct VectorBits {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(vector));
     }
 };
-#endif
 
 template <typename Bits>
 [[gnu::always_inline]] inline std::uint64_t Mask64(const Bytes& low, const Bytes& high) {
     return Bits::of(low) | std::uint64_t{Bits::of(high)} << 32;
 }
 
-// The words one after the other; the per-byte work is the same on both paths.
+// The words one after the other.
 template <typename Bits>
 [[gnu::always_inline]] inline void ClassifyWith(const char* p, std::size_t words, WordClasses* out,
                                                 ClassifierCarry& carry) {
@@ -135,11 +193,6 @@ template <typename Bits>
     carry.continuations = continuations;
 }
 
-void ClassifyPortable(const char* p, std::size_t words, WordClasses* out, ClassifierCarry& carry) {
-    ClassifyWith<PortableBits>(p, words, out, carry);
-}
-
-#ifdef FOLDWRIGHT_VECTOR_CLASSIFIER
 [[gnu::target("avx2")]] void ClassifyVector(const char* p, std::size_t words, WordClasses* out,
                                             ClassifierCarry& carry) {
     ClassifyWith<VectorBits>(p, words, out, carry);
