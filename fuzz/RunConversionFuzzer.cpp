@@ -23,10 +23,12 @@
 //          becomes)
 //   then   one byte: the length of the destination's older content, then that content
 //   rest   the source
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>

@@ -253,6 +253,10 @@ void ScriptedFileSystem::changeSource(const Fault& fault) {
         }
         grown_ = true;
     }
+    if (destinationFile_ == SourceFile) {
+        // A destination that links to the source changes with it: not by the conversion.
+        destinationBefore_ = content;
+    }
 }
 
 SystemResult ScriptedFileSystem::read(FileHandle file, char* buffer, std::size_t size,

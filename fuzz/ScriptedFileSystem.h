@@ -19,13 +19,20 @@ inline const std::string DestinationPath = "destination.txt";
 // What goes wrong at one call of the file layer. A kind that does not apply to the call it
 // lands on (a short transfer on an open, a held lock on a read) does nothing.
 enum class FaultKind : std::uint8_t {
-    Failed,           // the call fails with the error number of the fault's parameter
-    Short,            // a read or write moves fewer bytes than asked, at least one
-    Interrupted,      // a signal cut the call short before anything moved
-    LockHeld,         // another conversion holds a conflicting lock
-    LockUnsupported,  // the file system cannot lock
-    Shrink,           // before this read of the source, something cuts the source shorter
-    Grow,             // before this read of the source, something appends to it
+    // The call fails with the error number of the fault's parameter, and so does the
+    // conversion, except when it is the source that fails to close: that loses nothing.
+    Failed,
+    Short,  // a read or write moves fewer bytes than asked, at least one: no fault
+    // A signal cut the call short before anything moved: no fault, the core makes it again.
+    // Opens, locks, reads, writes and the emptying can be interrupted; inspecting and closing
+    // cannot (fstat does not answer EINTR, and a close is never made again).
+    Interrupted,
+    LockHeld,         // on a lock: another conversion holds a conflicting one
+    LockUnsupported,  // on a lock: the file system cannot lock: no fault
+    // Before this read of the source, something cuts the source shorter than it was when it
+    // was opened, while some of it is still unread.
+    Shrink,
+    Grow,  // before this read of the source, something appends to it: no fault
 };
 inline constexpr int FaultKinds = 7;
 
@@ -97,8 +104,8 @@ public:
     const std::string& served() const { return served_; }
     // What the source holds now: its bytes at the start, changed only by the script.
     const std::string& sourceContent() const { return files_[SourceFile].content; }
-    // What the file that the destination's path names holds now, and held before the
-    // conversion opened it.
+    // What the file that the destination's path names holds now, and what it would hold had
+    // the conversion not changed it.
     const std::string& destinationContent() const;
     const std::string& destinationBefore() const { return destinationBefore_; }
     bool destinationChanged() const { return destinationChanged_; }
