@@ -111,13 +111,25 @@ bool ScriptedFileSystem::isOpen(Role role) const {
                        [&](const auto& entry) { return entry.second.role == role; });
 }
 
-SystemResult ScriptedFileSystem::failed(const Fault& fault) {
+SystemResult ScriptedFileSystem::failed(const Fault& fault, bool beforeEmptying) {
     const int code = fault.parameter == 0 ? 5 : fault.parameter;
     if (!decisive_.firstFailure) {
         decisive_.firstFailure = code;
+        decisive_.failedBeforeEmptying = beforeEmptying;
     }
     stopped_ = true;
     return {SystemResult::Kind::Failed, code};
+}
+
+std::optional<SystemResult> ScriptedFileSystem::struck(const std::optional<Fault>& fault,
+                                                       bool beforeEmptying) {
+    if (fault && fault->kind == FaultKind::Failed) {
+        return failed(*fault, beforeEmptying);
+    }
+    if (fault && fault->kind == FaultKind::Interrupted) {
+        return SystemResult{SystemResult::Kind::Interrupted, 4};
+    }
+    return std::nullopt;
 }
 
 SystemResult ScriptedFileSystem::openSource(const std::string& path, FileHandle& file) {
@@ -128,12 +140,8 @@ SystemResult ScriptedFileSystem::openSource(const std::string& path, FileHandle&
     if (sourceOpened_) {
         Violation("the source was opened twice");
     }
-    if (fault && fault->kind == FaultKind::Failed) {
-        decisive_.failedBeforeEmptying = !decisive_.firstFailure;
-        return failed(*fault);
-    }
-    if (fault && fault->kind == FaultKind::Interrupted) {
-        return {SystemResult::Kind::Interrupted, 4};
+    if (const std::optional<SystemResult> result = struck(fault, true)) {
+        return *result;
     }
     sourceOpened_ = true;
     sourceSizeWhenOpened_ = files_[SourceFile].content.size();
@@ -152,12 +160,8 @@ SystemResult ScriptedFileSystem::openDestination(const std::string& path, FileHa
     if (destinationOpened_) {
         Violation("the destination was opened twice");
     }
-    if (fault && fault->kind == FaultKind::Failed) {
-        decisive_.failedBeforeEmptying = !decisive_.firstFailure;
-        return failed(*fault);
-    }
-    if (fault && fault->kind == FaultKind::Interrupted) {
-        return {SystemResult::Kind::Interrupted, 4};
+    if (const std::optional<SystemResult> result = struck(fault, true)) {
+        return *result;
     }
     destinationOpened_ = true;
     switch (destinationKind_) {
@@ -186,8 +190,7 @@ SystemResult ScriptedFileSystem::inspect(FileHandle file, FileFacts& facts) {
     const std::optional<Fault> fault = next("inspect");
     const Handle& handle = handleOf(file);
     if (fault && fault->kind == FaultKind::Failed) {
-        decisive_.failedBeforeEmptying = !decisive_.firstFailure && !destinationChanged_;
-        return failed(*fault);
+        return failed(*fault, !destinationChanged_);
     }
     const File& reached = files_[handle.file];
     facts.identity =
@@ -212,14 +215,10 @@ SystemResult ScriptedFileSystem::lock(FileHandle file, LockKind kind) {
     if (kind != (handle.role == Role::Source ? LockKind::Shared : LockKind::Exclusive)) {
         Violation("the source was not locked shared or the destination not exclusive");
     }
+    if (const std::optional<SystemResult> result = struck(fault, true)) {
+        return *result;
+    }
     const std::optional<FaultKind> what = KindOf(fault);
-    if (what == FaultKind::Failed) {
-        decisive_.failedBeforeEmptying = !decisive_.firstFailure;
-        return failed(*fault);
-    }
-    if (what == FaultKind::Interrupted) {
-        return {SystemResult::Kind::Interrupted, 4};
-    }
     if (what == FaultKind::LockUnsupported) {
         handle.claimed = true;
         return {SystemResult::Kind::LockUnsupported, 95};
@@ -269,14 +268,10 @@ SystemResult ScriptedFileSystem::read(FileHandle file, char* buffer, std::size_t
     if (size == 0) {
         Violation("a read of no bytes, which would look like the end of the source");
     }
+    if (const std::optional<SystemResult> result = struck(fault, !destinationOpened_)) {
+        return *result;
+    }
     const std::optional<FaultKind> what = KindOf(fault);
-    if (what == FaultKind::Failed) {
-        decisive_.failedBeforeEmptying = !decisive_.firstFailure && !destinationOpened_;
-        return failed(*fault);
-    }
-    if (what == FaultKind::Interrupted) {
-        return {SystemResult::Kind::Interrupted, 4};
-    }
     if (what == FaultKind::Shrink || what == FaultKind::Grow) {
         changeSource(*fault);
     }
@@ -331,15 +326,12 @@ SystemResult ScriptedFileSystem::write(FileHandle file, const char* data, std::s
     if (size == 0) {
         Violation("a write of no bytes");
     }
-    const std::optional<FaultKind> what = KindOf(fault);
-    if (what == FaultKind::Failed) {
-        return failed(*fault);
-    }
-    if (what == FaultKind::Interrupted) {
-        return {SystemResult::Kind::Interrupted, 4};
+    if (const std::optional<SystemResult> result = struck(fault, false)) {
+        return *result;
     }
     beforeDestinationChanges(handle);
-    const std::size_t moved = what == FaultKind::Short ? 1 + fault->parameter % size : size;
+    const std::size_t moved =
+        KindOf(fault) == FaultKind::Short ? 1 + fault->parameter % size : size;
     std::string& content = files_[handle.file].content;
     if (content.size() < handle.offset + moved) {
         content.resize(handle.offset + moved, '\0');
@@ -356,12 +348,8 @@ SystemResult ScriptedFileSystem::empty(FileHandle file) {
     if (handle.role == Role::Source) {
         Violation("the source was emptied");
     }
-    if (fault && fault->kind == FaultKind::Failed) {
-        decisive_.failedBeforeEmptying = !decisive_.firstFailure;
-        return failed(*fault);
-    }
-    if (fault && fault->kind == FaultKind::Interrupted) {
-        return {SystemResult::Kind::Interrupted, 4};
+    if (const std::optional<SystemResult> result = struck(fault, true)) {
+        return *result;
     }
     beforeDestinationChanges(handle);
     files_[handle.file].content.clear();
@@ -381,7 +369,7 @@ SystemResult ScriptedFileSystem::close(FileHandle file) {
         if (role == Role::Source) {
             return {SystemResult::Kind::Failed, fault->parameter == 0 ? 5 : fault->parameter};
         }
-        return failed(*fault);
+        return failed(*fault, false);
     }
     return {};
 }

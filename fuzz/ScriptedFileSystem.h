@@ -132,7 +132,11 @@ private:
     std::optional<Fault> next(const char* name);
     Handle& handleOf(FileHandle file);
     FileHandle opened(std::size_t file, Role role);
-    SystemResult failed(const Fault& fault);
+    // Fails the call and stops the conversion; `beforeEmptying` when the destination cannot
+    // have changed yet.
+    SystemResult failed(const Fault& fault, bool beforeEmptying);
+    // The answer of a call that the script makes fail or interrupts, if it does.
+    std::optional<SystemResult> struck(const std::optional<Fault>& fault, bool beforeEmptying);
     bool lockConflicts(const Handle& asking, LockKind kind) const;
     void changeSource(const Fault& fault);
     void beforeDestinationChanges(const Handle& handle);
