@@ -27,6 +27,9 @@ struct ConversionServices {
     FileSystem& files = PlatformFileSystem();
     NameFormat showName = PlainName;
     ConversionObserver* observer = nullptr;
+    // Whether "Conversion complete." is shown; a front end that is quiet on success says what
+    // it wants from the result instead.
+    bool reportSuccess = true;
     std::size_t blockSize = TextReader::DefaultBlockSize;
 };
 

@@ -26,15 +26,18 @@ std::string WideSource(std::string_view path, std::string_view encoding) {
 
 std::string Completion(std::uint64_t overlongLines, LineWidth width) {
     std::string text(Complete);
-    if (overlongLines == 0) {
-        return text;
+    if (overlongLines > 0) {
+        text += "\n\n" + OverlongLines(overlongLines, width);
     }
-    const int limit = std::max<int>(width, 0);
-    text += "\n\n" + Plural(overlongLines, "line has", "lines have") + " a word longer than " +
-            Plural(static_cast<std::uint64_t>(limit), "character", "characters") +
-            (overlongLines == 1 ? "; the word was written whole on a line of its own."
-                                : "; each such word was written whole on a line of its own.");
     return text;
+}
+
+std::string OverlongLines(std::uint64_t overlongLines, LineWidth width) {
+    const int limit = std::max<int>(width, 0);
+    return Plural(overlongLines, "line has", "lines have") + " a word longer than " +
+           Plural(static_cast<std::uint64_t>(limit), "character", "characters") +
+           (overlongLines == 1 ? "; the word was written whole on a line of its own."
+                               : "; each such word was written whole on a line of its own.");
 }
 
 std::string CannotOpenSource(std::string_view path, const FileError& error) {

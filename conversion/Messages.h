@@ -25,6 +25,8 @@ inline constexpr std::string_view WidthOutOfRange =
 // "Conversion complete.", followed, when some lines had to be left longer than the width, by
 // how many and why.
 std::string Completion(std::uint64_t overlongLines, LineWidth width);
+// How many lines (at least one) had to be left longer than the width, and why.
+std::string OverlongLines(std::uint64_t overlongLines, LineWidth width);
 
 // Each path below is given as the front end shows it; the message puts it in double quotes.
 std::string CannotOpenSource(std::string_view path, const FileError& error);

@@ -7,6 +7,7 @@
 #include "conversion/DestinationFile.h"
 #include "conversion/FileError.h"
 #include "conversion/Messages.h"
+#include "conversion/ProgressMeter.h"
 #include "conversion/SourceChanged.h"
 #include "conversion/SourceFile.h"
 #include "conversion/TextWriter.h"
@@ -42,12 +43,12 @@ public:
           shownSource_(services.showName(request.sourcePath)),
           shownDestination_(services.showName(request.destinationPath)) {}
 
-    ConversionOutcome run();
+    ConversionResult run();
 
 private:
     std::optional<Refusal> openSource();
     std::optional<Refusal> openDestination();
-    ConversionOutcome convert();
+    ConversionResult convert();
     bool isSource(const DestinationFile& destination) const;
 
     ConversionOutcome report(ConversionOutcome outcome, std::string_view text) {
@@ -70,11 +71,12 @@ private:
     const std::string shownSource_;
     const std::string shownDestination_;
     std::optional<SourceFile> source_;
+    std::optional<ProgressMeter> meter_;
     std::optional<TextReader> reader_;
     std::optional<DestinationFile> destination_;
 };
 
-ConversionOutcome Conversion::run() {
+ConversionResult Conversion::run() {
     std::optional<Refusal> refusal = openSource();
     if (!refusal) {
         refusal = openDestination();
@@ -83,7 +85,7 @@ ConversionOutcome Conversion::run() {
         return convert();
     }
     closeAll();
-    return report(refusal->outcome, refusal->text);
+    return {report(refusal->outcome, refusal->text)};
 }
 
 // Opens the source, claims it for reading and makes sure it is text that can be cut at blanks,
@@ -98,7 +100,8 @@ std::optional<Refusal> Conversion::openSource() {
         if (!source_->lockForReading()) {
             return Refusal{ConversionOutcome::InUse, messages::SourceInUse(shownSource_)};
         }
-        reader_.emplace(*source_, services_.blockSize);
+        meter_.emplace(*source_, services_.observer);
+        reader_.emplace(meter_->source(), services_.blockSize);
         switch (DetectWideText(*reader_)) {
             case WideText::Utf16:
                 return Failure(messages::Utf16Source(shownSource_));
@@ -161,7 +164,7 @@ private:
     ConversionObserver* observer_;
 };
 
-ConversionOutcome Conversion::convert() {
+ConversionResult Conversion::convert() {
     std::optional<std::string> failure;
     WrapResult result;
     {
@@ -174,7 +177,9 @@ ConversionOutcome Conversion::convert() {
         }
         try {
             if (!failure) {
-                TextWriter writer(*destination_, services_.blockSize);
+                ByteSink& sink =
+                    meter_->startWriting(*destination_, source_->factsWhenOpened().size);
+                TextWriter writer(sink, services_.blockSize);
                 result = WrapLines(*reader_, writer, request_.width);
                 writer.flush();
                 destination_->close();
@@ -188,29 +193,32 @@ ConversionOutcome Conversion::convert() {
     }
     closeAll();
     if (failure) {
-        return fail(*failure);
+        return {fail(*failure)};
     }
-    return report(ConversionOutcome::Converted,
-                  messages::Completion(result.overlongLines, request_.width));
+    if (services_.reportSuccess) {
+        report(ConversionOutcome::Converted,
+               messages::Completion(result.overlongLines, request_.width));
+    }
+    return {ConversionOutcome::Converted, result.overlongLines};
 }
 
 }  // namespace
 
-ConversionOutcome RunConversion(const std::string& sourcePath, const std::string& destinationPath,
-                                const std::string& widthText, MessageBoxService& messageBox) {
+ConversionResult RunConversion(const std::string& sourcePath, const std::string& destinationPath,
+                               const std::string& widthText, MessageBoxService& messageBox) {
     return RunConversion(sourcePath, destinationPath, widthText, ConversionServices{messageBox});
 }
 
-ConversionOutcome RunConversion(const std::string& sourcePath, const std::string& destinationPath,
-                                const std::string& widthText, const ConversionServices& services) {
+ConversionResult RunConversion(const std::string& sourcePath, const std::string& destinationPath,
+                               const std::string& widthText, const ConversionServices& services) {
     MessageBoxService& messageBox = services.messageBox;
     if (sourcePath == NoFileMarker || destinationPath == NoFileMarker) {
         messageBox.ShowMessage(std::string(messages::NotSet), ReportStyle);
-        return ConversionOutcome::NotSet;
+        return {ConversionOutcome::NotSet};
     }
     if (sourcePath == destinationPath) {
         messageBox.ShowMessage(std::string(messages::SameFile), ReportStyle);
-        return ConversionOutcome::SameFile;
+        return {ConversionOutcome::SameFile};
     }
     // The whole text is checked, range included, before the question, so that a Yes is never
     // followed by a refusal.
@@ -220,12 +228,12 @@ ConversionOutcome RunConversion(const std::string& sourcePath, const std::string
             std::string(*error == WidthTextError::NotANumber ? messages::WidthNotANumber
                                                              : messages::WidthOutOfRange),
             ReportStyle);
-        return ConversionOutcome::InvalidWidth;
+        return {ConversionOutcome::InvalidWidth};
     }
     const Width width = std::get<Width>(parsed);
     if (width.value < SuggestedMinimumWidth &&
         messageBox.ShowMessage(std::string(messages::WidthQuestion), QuestionStyle) == IDNO) {
-        return ConversionOutcome::Declined;
+        return {ConversionOutcome::Declined};
     }
     return Conversion({sourcePath, destinationPath, width.lineWidth}, services).run();
 }

@@ -125,7 +125,8 @@ protected:
         RecordingMessageBoxService service;
         const ConversionOutcome outcome =
             RunConversion(source, destination, "30",
-                          {.messageBox = service, .files = files, .blockSize = BlockSize});
+                          {.messageBox = service, .files = files, .blockSize = BlockSize})
+                .outcome;
         shown = service.shown;
         return outcome;
     }

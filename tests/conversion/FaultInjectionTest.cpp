@@ -180,7 +180,8 @@ protected:
         RecordingMessageBoxService service;
         const ConversionOutcome outcome =
             RunConversion(source, destinationPath, "30",
-                          {.messageBox = service, .files = files, .blockSize = BlockSize});
+                          {.messageBox = service, .files = files, .blockSize = BlockSize})
+                .outcome;
         return {outcome, service.shown, files.events, files.readBeforeFailedWrite};
     }
 

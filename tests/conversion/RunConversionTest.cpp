@@ -68,7 +68,7 @@ protected:
                           const std::string& widthText = "70", int answer = IDYES) {
         RecordingMessageBoxService service(answer);
         const ConversionOutcome outcome =
-            RunConversion(sourcePath, destinationPath, widthText, service);
+            RunConversion(sourcePath, destinationPath, widthText, service).outcome;
         shown = service.shown;
         return outcome;
     }
