@@ -8,7 +8,8 @@
 // Input, byte by byte (missing bytes read as 0):
 //   0      flags: bit 0 answers No to the question about widths below 20 (Yes otherwise);
 //          bits 1-2 the destination: 0 a file of its own, 1 missing, 2 a link to the source,
-//          3 a link to the source that a layered file system copies up when it opens
+//          3 a link to the source that a layered file system copies up when it opens; bit 3
+//          a front end that reports success itself (no "Conversion complete.")
 //   1, 2   the width text: first byte below 0x80: the width (byte % 48) - 8; below 0xC0:
 //          ((byte - 0x80) % 16) * 256 + second byte; below 0xD0: 32767 - second byte; below
 //          0xE0: -32768 + second byte; otherwise WidthTexts[second byte % its size]
@@ -106,6 +107,7 @@ struct Request {
     std::string widthText;
     std::size_t blockSize = 0;
     bool answerNo = false;
+    bool reportSuccess = true;
 };
 
 Request RequestFrom(const std::uint8_t* data, std::size_t size) {
@@ -114,6 +116,7 @@ Request RequestFrom(const std::uint8_t* data, std::size_t size) {
     const std::uint8_t flags = input.byte();
     request.answerNo = (flags & 1) != 0;
     request.script.destinationKind = static_cast<DestinationKind>((flags >> 1) & 3);
+    request.reportSuccess = (flags & 8) == 0;
     const std::uint8_t selector = input.byte();
     request.widthText = WidthTextFrom(selector, input.byte());
     request.blockSize = BlockSizeFrom(input.byte());
@@ -153,6 +156,7 @@ private:
 
 struct Run {
     ConversionOutcome outcome;
+    std::uint64_t overlongLines;  // as the result tells it
     const std::vector<ShownMessage>& shown;
     const ScriptedFileSystem& files;
 };
@@ -169,7 +173,7 @@ ShownMessage Report(std::string_view text) {
 
 // The width text decides before any file is touched. Returns the width to convert with, or
 // nothing when the run ended before the files.
-std::optional<LineWidth> CheckWidth(const Request& request, const Run& run) {
+std::optional<Width> CheckWidth(const Request& request, const Run& run) {
     const auto parsed = ParseWidthText(request.widthText);
     if (const auto* error = std::get_if<WidthTextError>(&parsed)) {
         Expect(run.outcome == ConversionOutcome::InvalidWidth, "a bad width was not refused");
@@ -194,18 +198,29 @@ std::optional<LineWidth> CheckWidth(const Request& request, const Run& run) {
                "No to the question did not end the conversion at once and silently");
         return std::nullopt;
     }
-    Expect(run.shown.size() == (asked ? 2u : 1u) && run.shown.back().style == ReportStyle,
-           "the conversion did not end with exactly one report");
-    return width.lineWidth;
+    return width;
 }
 
-void CheckConverted(LineWidth width, const Run& run) {
+// One report ends every conversion, but a success where the front end reports it itself.
+void CheckReportCount(const Request& request, const Width& width, const Run& run) {
+    const std::size_t questions = width.value < SuggestedMinimumWidth ? 1 : 0;
+    const bool quiet = !request.reportSuccess && run.outcome == ConversionOutcome::Converted;
+    Expect(run.shown.size() == questions + (quiet ? 0 : 1) &&
+               (quiet || run.shown.back().style == ReportStyle),
+           "the conversion did not end with exactly one report");
+}
+
+void CheckConverted(const Request& request, LineWidth width, const Run& run) {
     const ScriptedFileSystem& files = run.files;
     Expect(files.served() == files.sourceContent(), "the source was not read to its end");
     const testing::ReferenceResult expected = testing::ReferenceWrap(files.served(), width);
     Expect(files.destinationContent() == expected.output, "the destination differs from the model");
-    Expect(run.shown.back() == Report(messages::Completion(expected.overlongLines, width)),
-           "the last message is not the completion message");
+    Expect(run.overlongLines == expected.overlongLines,
+           "the result counts the lines longer than the width wrong");
+    if (request.reportSuccess) {
+        Expect(run.shown.back() == Report(messages::Completion(expected.overlongLines, width)),
+               "the last message is not the completion message");
+    }
 }
 
 // The report that a single kind of fault must give.
@@ -298,29 +313,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Request request = RequestFrom(data, size);
     ScriptedFileSystem files(request.script);
     CheckedMessageBox messageBox(files, request.answerNo ? IDNO : IDYES);
-    const ConversionOutcome outcome = RunConversion(SourcePath, DestinationPath, request.widthText,
-                                                    {.messageBox = messageBox,
-                                                     .files = files,
-                                                     .observer = &files,
-                                                     .blockSize = request.blockSize});
-    const Run run{outcome, messageBox.shown(), files};
+    const ConversionResult result = RunConversion(SourcePath, DestinationPath, request.widthText,
+                                                  {.messageBox = messageBox,
+                                                   .files = files,
+                                                   .observer = &files,
+                                                   .reportSuccess = request.reportSuccess,
+                                                   .blockSize = request.blockSize});
+    const ConversionOutcome outcome = result.outcome;
+    const Run run{outcome, result.overlongLines, messageBox.shown(), files};
     if (std::getenv("FOLDWRIGHT_FUZZ_TRACE") != nullptr) {
         Trace(run);
     }
     Expect(!files.anyOpen(), "a file was left open");
-    const std::optional<LineWidth> width = CheckWidth(request, run);
+    const std::optional<Width> width = CheckWidth(request, run);
     if (!width) {
         return 0;
     }
+    CheckReportCount(request, *width, run);
     const bool wide = StartsWithWideMark(files.served());
     const bool mayConvert = !files.decisive().any() && !wide;
     Expect((outcome == ConversionOutcome::Converted) == mayConvert,
            mayConvert ? "not converted although nothing went wrong"
                       : "converted although a fault lost data");
     if (mayConvert) {
-        CheckConverted(*width, run);
+        CheckConverted(request, width->lineWidth, run);
     } else {
-        CheckNotConverted(*width, run, wide);
+        CheckNotConverted(width->lineWidth, run, wide);
     }
     return 0;
 }

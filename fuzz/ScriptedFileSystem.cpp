@@ -384,6 +384,21 @@ void ScriptedFileSystem::destinationEmptying() {
     announced_ = true;
 }
 
+// The progress counts what passed through the file layer, and comes only while the
+// destination is being written.
+void ScriptedFileSystem::progressed(const ConversionProgress& progress) {
+    if (!announced_ || released_) {
+        Violation("progress was reported while the destination was not being written");
+    }
+    if (progress.sourceBytesRead != served_.size() ||
+        progress.sourceSize != sourceSizeWhenOpened_.value_or(0)) {
+        Violation("the progress differs from what was read of the source");
+    }
+    if (destinationChanged_ && progress.destinationBytesWritten != destinationContent().size()) {
+        Violation("the progress differs from what was written to the destination");
+    }
+}
+
 void ScriptedFileSystem::destinationReleased() {
     if (!announced_ || released_) {
         Violation("the destination was released without having been announced as incomplete");

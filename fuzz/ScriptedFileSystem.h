@@ -85,6 +85,7 @@ public:
     std::string reason(int code) const override;
 
     void destinationEmptying() override;
+    void progressed(const ConversionProgress& progress) override;
     void destinationReleased() override;
 
     // The faults that decide that nothing, or not everything, could be converted.
