@@ -321,7 +321,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                    .blockSize = request.blockSize});
     const ConversionOutcome outcome = result.outcome;
     const Run run{outcome, result.overlongLines, messageBox.shown(), files};
-    if (std::getenv("FOLDWRIGHT_FUZZ_TRACE") != nullptr) {
+    static const bool tracing = std::getenv("FOLDWRIGHT_FUZZ_TRACE") != nullptr;
+    if (tracing) {
         Trace(run);
     }
     Expect(!files.anyOpen(), "a file was left open");
