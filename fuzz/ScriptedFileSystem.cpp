@@ -41,10 +41,10 @@ ScriptedFileSystem::ScriptedFileSystem(Script script)
     : destinationKind_(script.destinationKind),
       faults_(std::move(script.faults)),
       trace_(TraceWanted()) {
-    files_.push_back({SourceIdentity, std::move(script.source)});
+    files_.push_back({SourceIdentity, !script.sourceIsPipe, std::move(script.source)});
     switch (destinationKind_) {
         case DestinationKind::Separate:
-            files_.push_back({DestinationIdentity, std::move(script.destination)});
+            files_.push_back({DestinationIdentity, true, std::move(script.destination)});
             destinationFile_ = 1;
             break;
         case DestinationKind::Missing:
@@ -168,14 +168,14 @@ SystemResult ScriptedFileSystem::openDestination(const std::string& path, FileHa
         case DestinationKind::Separate:
             break;
         case DestinationKind::Missing:
-            files_.push_back({DestinationIdentity, {}});
+            files_.push_back({DestinationIdentity, true, {}});
             destinationFile_ = files_.size() - 1;
             break;
         case DestinationKind::LinkToSource:
             decisive_.sameFile = true;
             break;
         case DestinationKind::CopiedUp:
-            files_.push_back({CopyIdentity, files_[SourceFile].content});
+            files_.push_back({CopyIdentity, true, files_[SourceFile].content});
             destinationFile_ = files_.size() - 1;
             sourceReportsCopy_ = true;
             decisive_.sameFile = true;
@@ -195,8 +195,8 @@ SystemResult ScriptedFileSystem::inspect(FileHandle file, FileFacts& facts) {
     const File& reached = files_[handle.file];
     facts.identity =
         handle.role == Role::Source && sourceReportsCopy_ ? CopyIdentity : reached.identity;
-    facts.isRegular = true;
-    facts.size = reached.content.size();
+    facts.isRegular = reached.isRegular;
+    facts.size = reached.isRegular ? reached.content.size() : 0;
     return {};
 }
 
@@ -241,8 +241,8 @@ SystemResult ScriptedFileSystem::lock(FileHandle file, LockKind kind) {
 void ScriptedFileSystem::changeSource(const Fault& fault) {
     std::string& content = files_[SourceFile].content;
     const std::size_t whenOpened = *sourceSizeWhenOpened_;
-    if (fault.kind == FaultKind::Shrink && !grown_ && !decisive_.shrunk &&
-        served_.size() < whenOpened) {
+    if (fault.kind == FaultKind::Shrink && files_[SourceFile].isRegular && !grown_ &&
+        !decisive_.shrunk && served_.size() < whenOpened) {
         content.resize(fault.parameter * whenOpened / 256);
         decisive_.shrunk = true;
     } else if (fault.kind == FaultKind::Grow && !decisive_.shrunk) {
@@ -391,7 +391,8 @@ void ScriptedFileSystem::progressed(const ConversionProgress& progress) {
         Violation("progress was reported while the destination was not being written");
     }
     if (progress.sourceBytesRead != served_.size() ||
-        progress.sourceSize != sourceSizeWhenOpened_.value_or(0)) {
+        progress.sourceSize !=
+            (files_[SourceFile].isRegular ? sourceSizeWhenOpened_.value_or(0) : 0)) {
         Violation("the progress differs from what was read of the source");
     }
     if (destinationChanged_ && progress.destinationBytesWritten != destinationContent().size()) {

@@ -56,6 +56,8 @@ struct Script {
     std::string source;
     std::string destination;  // the older content of a separate destination
     DestinationKind destinationKind = DestinationKind::Separate;
+    // A pipe has no size to fall short of: it cannot shrink, and ends where its writer stops.
+    bool sourceIsPipe = false;
     std::vector<Fault> faults;
 };
 
@@ -118,6 +120,7 @@ public:
 private:
     struct File {
         FileIdentity identity;
+        bool isRegular;
         std::string content;
     };
     struct Handle {
