@@ -16,8 +16,15 @@ constexpr char Blank = ' ';
 // Bytes validated at a time: many cuts' worth, and small enough to stay in the cache.
 constexpr std::size_t ValidationChunk = 4096;
 
+// The last blank of [begin, end), or nullptr. A plain backward scan rather than GNU memrchr,
+// which not every C library has; the stretch is at most one width long.
 const char* FindLastBlank(const char* begin, const char* end) {
-    return static_cast<const char*>(memrchr(begin, Blank, static_cast<std::size_t>(end - begin)));
+    for (const char* p = end; p != begin;) {
+        if (*--p == Blank) {
+            return p;
+        }
+    }
+    return nullptr;
 }
 
 const char* FindBlank(const char* begin, const char* end) {
