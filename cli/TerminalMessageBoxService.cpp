@@ -21,10 +21,10 @@ int TerminalMessageBoxService::answerQuestion() {
         return IDYES;
     }
     if (!interactive_) {
-        out_ << " no (standard input is not a terminal; --yes answers yes)\n" << std::flush;
+        out_ << " no (" << whyNotAsked_ << "; --yes answers yes)\n" << std::flush;
         return IDNO;
     }
-    out_ << " [y/n] " << std::flush;
+    out_ << " [y/N] " << std::flush;
     std::string answer;
     if (!std::getline(in_, answer)) {
         out_ << '\n' << std::flush;  // end of input: keep the next prompt on a line of its own

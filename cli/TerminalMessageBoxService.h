@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string_view>
 
 #include "conversion/MessageBoxService.h"
 
@@ -11,8 +12,14 @@ namespace foldwright::cli {
 // anything else No), and otherwise answered No.
 class TerminalMessageBoxService final : public MessageBoxService {
 public:
-    TerminalMessageBoxService(std::ostream& out, std::istream& in, bool interactive, bool answerYes)
-        : out_(out), in_(in), interactive_(interactive), answerYes_(answerYes) {}
+    // `whyNotAsked` says, when the question is answered No because nobody can be asked, why not.
+    TerminalMessageBoxService(std::ostream& out, std::istream& in, bool interactive, bool answerYes,
+                              std::string_view whyNotAsked = "standard input is not a terminal")
+        : out_(out),
+          in_(in),
+          interactive_(interactive),
+          answerYes_(answerYes),
+          whyNotAsked_(whyNotAsked) {}
 
     int ShowMessage(const std::string& text, int style) override;
 
@@ -23,6 +30,7 @@ private:
     std::istream& in_;
     bool interactive_;
     bool answerYes_;
+    std::string_view whyNotAsked_;
 };
 
 }  // namespace foldwright::cli

@@ -1,5 +1,7 @@
 #include "conversion/ByteOrderMark.h"
 
+using namespace std::string_view_literals;
+
 namespace foldwright {
 
 namespace {
@@ -11,8 +13,14 @@ bool StartsWith(TextReader& source, std::string_view prefix) {
 
 }  // namespace
 
-bool StartsWithUtf16ByteOrderMark(TextReader& source) {
-    return StartsWith(source, "\xFF\xFE") || StartsWith(source, "\xFE\xFF");
+WideText DetectWideText(TextReader& source) {
+    if (StartsWith(source, "\x00\x00\xFE\xFF"sv) || StartsWith(source, "\xFF\xFE\x00\x00"sv)) {
+        return WideText::Utf32;
+    }
+    if (StartsWith(source, "\xFF\xFE"sv) || StartsWith(source, "\xFE\xFF"sv)) {
+        return WideText::Utf16;
+    }
+    return WideText::None;
 }
 
 bool StartsWithUtf8ByteOrderMark(TextReader& source) {

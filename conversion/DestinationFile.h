@@ -1,11 +1,10 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include "conversion/ByteSink.h"
-#include "conversion/SystemCalls.h"
+#include "conversion/FileSystem.h"
+#include "conversion/OwnedFile.h"
 
 namespace foldwright {
 
@@ -14,14 +13,11 @@ namespace foldwright {
 class DestinationFile final : public ByteSink {
 public:
     // Opens `path` for writing, creating it when missing. Throws FileError (role Destination).
-    DestinationFile(const std::string& path, SystemCalls& system);
-    ~DestinationFile() override;
-    DestinationFile(const DestinationFile&) = delete;
-    DestinationFile& operator=(const DestinationFile&) = delete;
+    DestinationFile(const std::string& path, FileSystem& files);
 
-    // True when this is the very file described by `other` (same device and inode), however the
-    // two paths were spelled.
-    bool isSameFileAs(const struct stat& other) const;
+    FileFacts facts() const { return file_.facts(); }
+    // An exclusive lock: false when another conversion reads or writes the file.
+    bool lockForWriting() const { return file_.lock(LockKind::Exclusive); }
     // Cuts a regular file to length 0; devices and pipes have nothing to cut.
     void empty();
     // Writes everything, resuming after short writes and signals; throws FileError on failure.
@@ -30,9 +26,7 @@ public:
     void close();
 
 private:
-    SystemCalls& system_;
-    int fd_ = -1;
-    struct stat status_ {};
+    OwnedFile file_;
 };
 
 }  // namespace foldwright

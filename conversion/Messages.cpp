@@ -17,19 +17,27 @@ std::string Plural(std::uint64_t count, std::string_view one, std::string_view m
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
+std::string WideSource(std::string_view path, std::string_view encoding) {
+    return "The source file " + Quoted(path) + " is " + std::string(encoding) +
+           " text, which can not be converted. Save it as UTF-8 text first.";
+}
+
 }  // namespace
 
 std::string Completion(std::uint64_t overlongLines, LineWidth width) {
     std::string text(Complete);
-    if (overlongLines == 0) {
-        return text;
+    if (overlongLines > 0) {
+        text += "\n\n" + OverlongLines(overlongLines, width);
     }
-    const int limit = std::max<int>(width, 0);
-    text += "\n\n" + Plural(overlongLines, "line has", "lines have") + " a word longer than " +
-            Plural(static_cast<std::uint64_t>(limit), "character", "characters") +
-            (overlongLines == 1 ? "; the word was written whole on a line of its own."
-                                : "; each such word was written whole on a line of its own.");
     return text;
+}
+
+std::string OverlongLines(std::uint64_t overlongLines, LineWidth width) {
+    const int limit = std::max<int>(width, 0);
+    return Plural(overlongLines, "line has", "lines have") + " a word longer than " +
+           Plural(static_cast<std::uint64_t>(limit), "character", "characters") +
+           (overlongLines == 1 ? "; the word was written whole on a line of its own."
+                               : "; each such word was written whole on a line of its own.");
 }
 
 std::string CannotOpenSource(std::string_view path, const FileError& error) {
@@ -41,8 +49,21 @@ std::string CannotReadSource(std::string_view path, const FileError& error) {
 }
 
 std::string Utf16Source(std::string_view path) {
+    return WideSource(path, "UTF-16");
+}
+
+std::string Utf32Source(std::string_view path) {
+    return WideSource(path, "UTF-32");
+}
+
+std::string SourceInUse(std::string_view path) {
     return "The source file " + Quoted(path) +
-           " is UTF-16 text, which can not be converted. Save it as UTF-8 text first.";
+           " is being written by another conversion. Nothing was changed.";
+}
+
+std::string DestinationInUse(std::string_view path) {
+    return "The save file " + Quoted(path) +
+           " is in use by another conversion. Nothing was changed.";
 }
 
 std::string CannotOpenDestination(std::string_view path, const FileError& error) {
@@ -56,6 +77,13 @@ std::string ConversionFailed(std::string_view sourcePath, std::string_view desti
                                : "Could not write the save file ") +
            Quoted(reading ? sourcePath : destinationPath) + ": " + error.reason() +
            ". The save file " + Quoted(destinationPath) + " is incomplete.";
+}
+
+std::string SourceChangedWhileConverting(std::string_view sourcePath,
+                                         std::string_view destinationPath) {
+    return "The source file " + Quoted(sourcePath) +
+           " became shorter while it was being converted. The save file " +
+           Quoted(destinationPath) + " is incomplete.";
 }
 
 }  // namespace foldwright::messages

@@ -7,6 +7,8 @@
 #include "conversion/DestinationFile.h"
 #include "conversion/FileError.h"
 #include "conversion/Messages.h"
+#include "conversion/ProgressMeter.h"
+#include "conversion/SourceChanged.h"
 #include "conversion/SourceFile.h"
 #include "conversion/TextWriter.h"
 #include "conversion/WidthText.h"
@@ -22,106 +24,218 @@ struct Request {
     LineWidth width;
 };
 
-void Report(MessageBoxService& messageBox, std::string_view text) {
-    messageBox.ShowMessage(std::string(text), ReportStyle);
+// An end of the conversion before anything was changed, with the report that says why.
+struct Refusal {
+    ConversionOutcome outcome;
+    std::string text;
+};
+
+Refusal Failure(std::string text) {
+    return {ConversionOutcome::Failed, std::move(text)};
 }
 
-ConversionOutcome Fail(MessageBoxService& messageBox, const std::string& text) {
-    Report(messageBox, text);
-    return ConversionOutcome::Failed;
+// One conversion's files and what it says about them, from the opening of the source on.
+class Conversion {
+public:
+    Conversion(const Request& request, const ConversionServices& services)
+        : request_(request),
+          services_(services),
+          shownSource_(services.showName(request.sourcePath)),
+          shownDestination_(services.showName(request.destinationPath)) {}
+
+    ConversionResult run();
+
+private:
+    std::optional<Refusal> openSource();
+    std::optional<Refusal> openDestination();
+    ConversionResult convert();
+    bool isSource(const DestinationFile& destination) const;
+
+    ConversionOutcome report(ConversionOutcome outcome, std::string_view text) {
+        services_.messageBox.ShowMessage(std::string(text), ReportStyle);
+        return outcome;
+    }
+    ConversionOutcome fail(std::string_view text) {
+        return report(ConversionOutcome::Failed, text);
+    }
+    // Closes whatever is still open, destination first, before a message shows.
+    void closeAll() {
+        destination_.reset();
+        if (source_) {
+            source_->close();
+        }
+    }
+
+    const Request& request_;
+    const ConversionServices& services_;
+    const std::string shownSource_;
+    const std::string shownDestination_;
+    std::optional<SourceFile> source_;
+    std::optional<ProgressMeter> meter_;
+    std::optional<TextReader> reader_;
+    std::optional<DestinationFile> destination_;
+};
+
+ConversionResult Conversion::run() {
+    std::optional<Refusal> refusal = openSource();
+    if (!refusal) {
+        refusal = openDestination();
+    }
+    if (!refusal) {
+        return convert();
+    }
+    closeAll();
+    return {report(refusal->outcome, refusal->text)};
 }
 
-// Opens the destination once the source is open and known to be convertible, then wraps. The
-// files close in reverse order of opening, destination first, before any message shows.
-ConversionOutcome ConvertFiles(const Request& request, MessageBoxService& messageBox,
-                               SystemCalls& system, std::size_t blockSize) {
-    std::optional<SourceFile> source;
+// Opens the source, claims it for reading and makes sure it is text that can be cut at blanks,
+// all before the destination is touched.
+std::optional<Refusal> Conversion::openSource() {
     try {
-        source.emplace(request.sourcePath, system);
+        source_.emplace(request_.sourcePath, services_.files);
     } catch (const FileError& error) {
-        return Fail(messageBox, messages::CannotOpenSource(request.sourcePath, error));
+        return Failure(messages::CannotOpenSource(shownSource_, error));
     }
-    TextReader reader(*source, blockSize);
     try {
-        if (StartsWithUtf16ByteOrderMark(reader)) {
-            source->close();
-            return Fail(messageBox, messages::Utf16Source(request.sourcePath));
+        if (!source_->lockForReading()) {
+            return Refusal{ConversionOutcome::InUse, messages::SourceInUse(shownSource_)};
+        }
+        meter_.emplace(*source_, services_.observer);
+        reader_.emplace(meter_->source(), services_.blockSize);
+        switch (DetectWideText(*reader_)) {
+            case WideText::Utf16:
+                return Failure(messages::Utf16Source(shownSource_));
+            case WideText::Utf32:
+                return Failure(messages::Utf32Source(shownSource_));
+            case WideText::None:
+                return std::nullopt;
         }
     } catch (const FileError& error) {
-        source->close();
-        return Fail(messageBox, messages::CannotReadSource(request.sourcePath, error));
+        return Failure(messages::CannotReadSource(shownSource_, error));
+    } catch (const SourceChanged&) {
+        return Failure(messages::CannotReadSource(
+            shownSource_, FileError(FileRole::Source, "read", "it became shorter")));
     }
+    return std::nullopt;
+}
 
-    std::optional<DestinationFile> destination;
+// Opens the destination without emptying it, makes sure it is neither the source nor held by
+// another conversion, and only then empties it.
+std::optional<Refusal> Conversion::openDestination() {
     try {
-        destination.emplace(request.destinationPath, system);
-        if (destination->isSameFileAs(source->status())) {
-            destination.reset();
-            source->close();
-            Report(messageBox, messages::SameFile);
-            return ConversionOutcome::SameFile;
+        destination_.emplace(request_.destinationPath, services_.files);
+        if (isSource(*destination_)) {
+            return Refusal{ConversionOutcome::SameFile, std::string(messages::SameFile)};
         }
-        destination->empty();
+        if (!destination_->lockForWriting()) {
+            return Refusal{ConversionOutcome::InUse, messages::DestinationInUse(shownDestination_)};
+        }
     } catch (const FileError& error) {
-        destination.reset();
-        source->close();
-        return Fail(messageBox, messages::CannotOpenDestination(request.destinationPath, error));
+        return Failure(messages::CannotOpenDestination(shownDestination_, error));
     }
+    return std::nullopt;
+}
 
-    std::optional<FileError> failure;
+// Opening the destination for writing can itself make a new file of the source: a layered file
+// system copies a file up before it may be written, and then the source's identity taken at its
+// opening no longer matches. So both identities are taken again now that both files are open.
+bool Conversion::isSource(const DestinationFile& destination) const {
+    const FileIdentity written = destination.facts().identity;
+    return written == source_->factsWhenOpened().identity || written == source_->facts().identity;
+}
+
+// Tells the observer, if there is one, for as long as the destination is incomplete.
+class IncompleteDestination {
+public:
+    explicit IncompleteDestination(ConversionObserver* observer) : observer_(observer) {
+        if (observer_ != nullptr) {
+            observer_->destinationEmptying();
+        }
+    }
+    ~IncompleteDestination() {
+        if (observer_ != nullptr) {
+            observer_->destinationReleased();
+        }
+    }
+    IncompleteDestination(const IncompleteDestination&) = delete;
+    IncompleteDestination& operator=(const IncompleteDestination&) = delete;
+
+private:
+    ConversionObserver* observer_;
+};
+
+ConversionResult Conversion::convert() {
+    std::optional<std::string> failure;
     WrapResult result;
-    try {
-        TextWriter writer(*destination, blockSize);
-        result = WrapLines(reader, writer, request.width);
-        writer.flush();
-        destination->close();
-    } catch (const FileError& error) {
-        failure = error;
+    {
+        const IncompleteDestination incomplete(services_.observer);
+        try {
+            destination_->empty();
+        } catch (const FileError& error) {
+            destination_.reset();
+            failure = messages::CannotOpenDestination(shownDestination_, error);
+        }
+        try {
+            if (!failure) {
+                ByteSink& sink =
+                    meter_->startWriting(*destination_, source_->factsWhenOpened().size);
+                TextWriter writer(sink, services_.blockSize);
+                result = WrapLines(*reader_, writer, request_.width);
+                writer.flush();
+                destination_->close();
+            }
+        } catch (const FileError& error) {
+            failure = messages::ConversionFailed(shownSource_, shownDestination_, error);
+        } catch (const SourceChanged&) {
+            failure = messages::SourceChangedWhileConverting(shownSource_, shownDestination_);
+        }
+        destination_.reset();
     }
-    destination.reset();
-    source->close();
+    closeAll();
     if (failure) {
-        return Fail(messageBox, messages::ConversionFailed(request.sourcePath,
-                                                           request.destinationPath, *failure));
+        return {fail(*failure)};
     }
-    Report(messageBox, messages::Completion(result.overlongLines, request.width));
-    return ConversionOutcome::Converted;
+    if (services_.reportSuccess) {
+        report(ConversionOutcome::Converted,
+               messages::Completion(result.overlongLines, request_.width));
+    }
+    return {ConversionOutcome::Converted, result.overlongLines};
 }
 
 }  // namespace
 
-ConversionOutcome RunConversion(const std::string& sourcePath, const std::string& destinationPath,
-                                const std::string& widthText, MessageBoxService& messageBox) {
-    SystemCalls system;
-    return RunConversion(sourcePath, destinationPath, widthText, messageBox, system);
+ConversionResult RunConversion(const std::string& sourcePath, const std::string& destinationPath,
+                               const std::string& widthText, MessageBoxService& messageBox) {
+    return RunConversion(sourcePath, destinationPath, widthText, ConversionServices{messageBox});
 }
 
-ConversionOutcome RunConversion(const std::string& sourcePath, const std::string& destinationPath,
-                                const std::string& widthText, MessageBoxService& messageBox,
-                                SystemCalls& system, std::size_t blockSize) {
+ConversionResult RunConversion(const std::string& sourcePath, const std::string& destinationPath,
+                               const std::string& widthText, const ConversionServices& services) {
+    MessageBoxService& messageBox = services.messageBox;
     if (sourcePath == NoFileMarker || destinationPath == NoFileMarker) {
-        Report(messageBox, messages::NotSet);
-        return ConversionOutcome::NotSet;
+        messageBox.ShowMessage(std::string(messages::NotSet), ReportStyle);
+        return {ConversionOutcome::NotSet};
     }
     if (sourcePath == destinationPath) {
-        Report(messageBox, messages::SameFile);
-        return ConversionOutcome::SameFile;
+        messageBox.ShowMessage(std::string(messages::SameFile), ReportStyle);
+        return {ConversionOutcome::SameFile};
     }
     // The whole text is checked, range included, before the question, so that a Yes is never
     // followed by a refusal.
     const auto parsed = ParseWidthText(widthText);
     if (const auto* error = std::get_if<WidthTextError>(&parsed)) {
-        Report(messageBox, *error == WidthTextError::NotANumber ? messages::WidthNotANumber
-                                                                : messages::WidthOutOfRange);
-        return ConversionOutcome::InvalidWidth;
+        messageBox.ShowMessage(
+            std::string(*error == WidthTextError::NotANumber ? messages::WidthNotANumber
+                                                             : messages::WidthOutOfRange),
+            ReportStyle);
+        return {ConversionOutcome::InvalidWidth};
     }
     const Width width = std::get<Width>(parsed);
     if (width.value < SuggestedMinimumWidth &&
         messageBox.ShowMessage(std::string(messages::WidthQuestion), QuestionStyle) == IDNO) {
-        return ConversionOutcome::Declined;
+        return {ConversionOutcome::Declined};
     }
-    return ConvertFiles({sourcePath, destinationPath, width.lineWidth}, messageBox, system,
-                        blockSize);
+    return Conversion({sourcePath, destinationPath, width.lineWidth}, services).run();
 }
 
 }  // namespace foldwright

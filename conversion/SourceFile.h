@@ -1,11 +1,11 @@
 #pragma once
 
-#include <sys/stat.h>
-
+#include <cstdint>
 #include <string>
 
 #include "conversion/ByteSource.h"
-#include "conversion/SystemCalls.h"
+#include "conversion/FileSystem.h"
+#include "conversion/OwnedFile.h"
 
 namespace foldwright {
 
@@ -13,22 +13,26 @@ namespace foldwright {
 class SourceFile final : public ByteSource {
 public:
     // Throws FileError (role Source) when `path` cannot be opened for reading or names a folder.
-    SourceFile(const std::string& path, SystemCalls& system);
-    ~SourceFile() override;
-    SourceFile(const SourceFile&) = delete;
-    SourceFile& operator=(const SourceFile&) = delete;
+    SourceFile(const std::string& path, FileSystem& files);
 
-    // Retries reads that a signal interrupts; throws FileError on any other failure.
+    // Retries reads that a signal interrupts; throws FileError on any other failure, and
+    // SourceChanged when a regular file ends before the size it had when it was opened. A file
+    // that grows is read to its end.
     std::size_t read(char* buffer, std::size_t size) override;
     // Nothing was written to the source, so a failure to close it loses nothing and is ignored.
-    void close();
+    void close() { file_.release(); }
 
-    const struct stat& status() const { return status_; }
+    // What the system tells of the file now: a link or an overlay may answer otherwise once
+    // another file has been opened.
+    FileFacts facts() const { return file_.facts(); }
+    const FileFacts& factsWhenOpened() const { return opened_; }
+    // A shared lock: false when another conversion is writing the file.
+    bool lockForReading() const { return file_.lock(LockKind::Shared); }
 
 private:
-    SystemCalls& system_;
-    int fd_ = -1;
-    struct stat status_ {};
+    OwnedFile file_;
+    FileFacts opened_;
+    std::uint64_t read_ = 0;
 };
 
 }  // namespace foldwright

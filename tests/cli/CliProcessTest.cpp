@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +13,11 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/CommandLine.h"
@@ -49,6 +54,7 @@ private:
 
 struct Finished {
     int status = -1;  // the exit status, or -1 when the program did not exit normally
+    int signal = 0;   // the signal that ended the program, if one did
     std::string out;
     std::string err;
 };
@@ -90,53 +96,100 @@ bool DrainPipes(int outFd, int errFd, std::string& out, std::string& err) {
     return true;
 }
 
-// Runs foldwright-cli directly, without a shell, so that no path is interpreted on the way.
+// Where a child's standard streams go: standard output and error are caught on pipes unless
+// given.
+struct Streams {
+    int in;
+    int out = -1;
+    int err = -1;
+    std::string workingDirectory{};
+};
+
+// A program started directly, without a shell, so that no path is interpreted on the way.
+class Child {
+public:
+    Child(const std::string& program, const std::vector<std::string>& arguments, int standardInput,
+          const std::string& workingDirectory = {})
+        : Child(program, arguments, Streams{standardInput, -1, -1, workingDirectory}) {}
+
+    Child(const std::string& program, const std::vector<std::string>& arguments,
+          const Streams& streams) {
+        const int standardInput = streams.in;
+        const std::string& workingDirectory = streams.workingDirectory;
+        int outPipe[2];
+        int errPipe[2];
+        if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "pipe2 failed";
+            return;
+        }
+        out_ = std::make_unique<Descriptor>(outPipe[0]);
+        err_ = std::make_unique<Descriptor>(errPipe[0]);
+        const Descriptor outWrite(outPipe[1]), errWrite(errPipe[1]);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, standardInput, STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, streams.out >= 0 ? streams.out : outWrite.get(),
+                                         STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, streams.err >= 0 ? streams.err : errWrite.get(),
+                                         STDERR_FILENO);
+        if (!workingDirectory.empty()) {
+            posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+        }
+        std::vector<std::string> argv{program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<char*> pointers;
+        for (auto& argument : argv) {
+            pointers.push_back(argument.data());
+        }
+        pointers.push_back(nullptr);
+        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, pointers.data(), environ) !=
+            0) {
+            ADD_FAILURE() << "cannot start " << program;
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    pid_t pid() const { return pid_; }
+
+    // Everything the program writes until it ends, and how it ended. A program that hangs (for
+    // instance waiting for input it should not read) is killed rather than left to stall the
+    // suite.
+    Finished finish() {
+        Finished finished;
+        if (pid_ < 0) {
+            return finished;
+        }
+        if (!DrainPipes(out_->get(), err_->get(), finished.out, finished.err)) {
+            ::kill(pid_, SIGKILL);
+            ADD_FAILURE() << "the program did not finish";
+        }
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        finished.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        return finished;
+    }
+
+    ~Child() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            finish();
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::unique_ptr<Descriptor> out_;
+    std::unique_ptr<Descriptor> err_;
+};
+
 Finished RunCli(const std::vector<std::string>& arguments, int standardInput,
                 const std::string& workingDirectory = {}) {
-    Finished finished;
-    int outPipe[2];
-    int errPipe[2];
-    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe2 failed";
-        return finished;
-    }
-    Descriptor outRead(outPipe[0]), outWrite(outPipe[1]), errRead(errPipe[0]), errWrite(errPipe[1]);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, standardInput, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, outWrite.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errWrite.get(), STDERR_FILENO);
-    if (!workingDirectory.empty()) {
-        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
-    }
-    std::vector<std::string> argv{FOLDWRIGHT_CLI_PATH};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers;
-    for (auto& argument : argv) {
-        pointers.push_back(argument.data());
-    }
-    pointers.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int spawned =
-        ::posix_spawn(&pid, FOLDWRIGHT_CLI_PATH, &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << FOLDWRIGHT_CLI_PATH;
-        return finished;
-    }
-    outWrite.reset();
-    errWrite.reset();
-    if (!DrainPipes(outRead.get(), errRead.get(), finished.out, finished.err)) {
-        ::kill(pid, SIGKILL);
-        ADD_FAILURE() << "foldwright-cli did not finish";
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return finished;
+    return Child(FOLDWRIGHT_CLI_PATH, arguments, standardInput, workingDirectory).finish();
 }
 
 Finished RunCli(const std::vector<std::string>& arguments,
@@ -210,7 +263,8 @@ TEST_P(Conversions, ExitWithTheirStatusAndReportOnStandardErrorOnly) {
     EXPECT_EQ(ReadFile(source), SourceText);
 }
 
-const std::string Complete = "foldwright-cli: Conversion complete.\n";
+// Success is quiet: nothing is printed unless asked for with -v.
+const std::string Complete = "";
 const std::string AnsweredNo =
     "foldwright-cli: " + Question + " no (standard input is not a terminal; --yes answers yes)\n";
 const std::string AnsweredYes = "foldwright-cli: " + Question + " yes (--yes)\n";
@@ -237,9 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {"-w", "-9", "-y", "{src}", "{dst}"},
                        0,
                        AnsweredYes +
-                           "foldwright-cli: Conversion complete.\n\n9 lines have a word longer "
-                           "than 0 characters; each such word was written whole on a line of its "
-                           "own.\n",
+                           "foldwright-cli: warning: 9 lines have a word longer than 0 "
+                           "characters; each such word was written whole on a line of its own.\n",
                        "The\r\nquick\r\nbrown\r\nfox\r\njumps\r\nover\r\nthe\r\nlazy\r\ndog\r\n"},
         ConversionCase{"small_width_without_a_terminal_is_declined",
                        {"-w", "10", "{src}", "{dst}"},
@@ -267,6 +320,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "foldwright-cli: Could not open the source file \"{dir}/missing.txt\": No "
                        "such file or directory.\n",
                        std::nullopt},
+        // A name cannot move the cursor or pose as a line of its own.
+        ConversionCase{
+            "name_with_control_characters",
+            {"{dir}/a\x1B[2J\nfoldwright-cli: Conversion complete.\xFF", "{dst}"},
+            1,
+            "foldwright-cli: Could not open the source file \"{dir}/a\\e[2J\\nfoldwright-"
+            "cli: Conversion complete.\\xFF\": No such file or directory.\n",
+            std::nullopt},
         ConversionCase{"width_not_a_number",
                        {"-w", "abc", "{src}", "{dst}"},
                        1,
@@ -352,12 +413,12 @@ TEST_P(TerminalAnswers, DecideTheWidthQuestion) {
 INSTANTIATE_TEST_SUITE_P(
     Typed, TerminalAnswers,
     ::testing::Values(
-        TypedCase{"yes", "yes\n", 0, "foldwright-cli: " + Question + " [y/n] " + Complete,
+        TypedCase{"yes", "yes\n", 0, "foldwright-cli: " + Question + " [y/N] " + Complete,
                   ConvertedAt10},
-        TypedCase{"y", "y\n", 0, "foldwright-cli: " + Question + " [y/n] " + Complete,
+        TypedCase{"y", "y\n", 0, "foldwright-cli: " + Question + " [y/N] " + Complete,
                   ConvertedAt10},
-        TypedCase{"n", "n\n", 1, "foldwright-cli: " + Question + " [y/n] ", std::nullopt},
-        TypedCase{"anything_else", "sure\n", 1, "foldwright-cli: " + Question + " [y/n] ",
+        TypedCase{"n", "n\n", 1, "foldwright-cli: " + Question + " [y/N] ", std::nullopt},
+        TypedCase{"anything_else", "sure\n", 1, "foldwright-cli: " + Question + " [y/N] ",
                   std::nullopt}),
     [](const auto& i) { return std::string(i.param.name); });
 
@@ -375,13 +436,12 @@ void PrintTo(const UsageCase& c, std::ostream* os) {
 
 class WrongUsage : public CliProcess, public ::testing::WithParamInterface<UsageCase> {};
 
-TEST_P(WrongUsage, ExitsWithTwoAndAUsageLineAndConvertsNothing) {
+TEST_P(WrongUsage, ExitsWithTwoAndAHintAndConvertsNothing) {
     const UsageCase& c = GetParam();
     const Finished finished = RunCli(Fill(c.arguments));
     EXPECT_EQ(finished.status, 2);
     EXPECT_EQ(finished.err, "foldwright-cli: " + c.complaint +
-                                "\nusage: foldwright-cli [-w WIDTH | --width WIDTH] [-y | --yes] "
-                                "SOURCE DEST\n");
+                                "\nTry 'foldwright-cli --help' for more information.\n");
     EXPECT_EQ(finished.out, "");
     EXPECT_FALSE(fs::exists(destination));
 }
@@ -393,8 +453,327 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"one_path", {"{src}"}, "expected SOURCE and DEST"},
         UsageCase{"three_paths", {"{src}", "{dst}", "{dir}/more.txt"}, "expected SOURCE and DEST"},
         UsageCase{"unknown_option", {"-x", "{src}", "{dst}"}, "unknown option -x"},
-        UsageCase{"width_without_text", {"{src}", "{dst}", "-w"}, "-w needs a width"}),
+        UsageCase{"width_without_text", {"{src}", "{dst}", "-w"}, "-w needs a width"},
+        UsageCase{"unknown_option_with_controls",
+                  {"--\x1B]0;owned\x07", "{src}", "{dst}"},
+                  "unknown option --\\e]0;owned\\x07"},
+        UsageCase{"unknown_short_option_with_controls",
+                  {"-\x1B", "{src}", "{dst}"},
+                  "unknown option -\\e"}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// Waits until `done` holds, for at most ten seconds.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// A source that the test feeds through a named pipe, so that the conversion waits in the middle
+// for as long as the test wants.
+class FedSource {
+public:
+    explicit FedSource(const TemporaryFolder& folder) : path(folder.file("feed.txt")) {
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+
+    // Opens the pipe for writing once the converter has opened it for reading.
+    bool connect() {
+        return WaitFor([&] {
+            writer_ = std::make_unique<Descriptor>(
+                ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+            return writer_->get() >= 0;
+        });
+    }
+    void close() { writer_.reset(); }
+    void feed(const std::string& bytes) const {
+        EXPECT_EQ(::write(writer_->get(), bytes.data(), bytes.size()),
+                  static_cast<ssize_t>(bytes.size()));
+    }
+
+    const std::string path;
+
+private:
+    std::unique_ptr<Descriptor> writer_;
+};
+
+// --- Standard streams and quiet success -----------------------------------------------------
+
+Descriptor OpenFile(const std::string& path, int flags) {
+    return Descriptor(::open(path.c_str(), flags | O_CLOEXEC, 0644));
+}
+
+TEST_F(CliProcess, ConvertsStandardInputToStandardOutputInAPipeline) {
+    const Descriptor in = OpenFile(source, O_RDONLY);
+    const Finished finished = RunCli({"-w", "10", "-y", "-", "-"}, in.get());
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.out, ConvertedAt10);
+    EXPECT_EQ(finished.err, AnsweredYes);
+}
+
+// With ">> log" the log keeps what it held: standard output is written where it stands.
+TEST_F(CliProcess, AppendsToStandardOutputWithoutEmptyingIt) {
+    folder.write("log.txt", OldDestination);
+    const Descriptor log = OpenFile(folder.file("log.txt"), O_WRONLY | O_APPEND);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    const Finished finished = Child(FOLDWRIGHT_CLI_PATH, {"-w", "10", "-y", source, "-"},
+                                    Streams{devNull.get(), log.get()})
+                                  .finish();
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(ReadFile(folder.file("log.txt")), OldDestination + ConvertedAt10);
+}
+
+// foldwright-cli - - < a >> a: the streams are one file.
+TEST_F(CliProcess, RefusesStandardInputAndOutputThatAreOneFile) {
+    const Descriptor in = OpenFile(source, O_RDONLY);
+    const Descriptor out = OpenFile(source, O_WRONLY | O_APPEND);
+    const Finished finished =
+        Child(FOLDWRIGHT_CLI_PATH, {"-", "-"}, Streams{in.get(), out.get()}).finish();
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, "foldwright-cli: \"Source\" and \"Save\" files can not be the same.\n");
+    EXPECT_EQ(ReadFile(source), SourceText);
+}
+
+TEST_F(CliProcess, ReachesAFileNamedDashAsDotSlashDash) {
+    folder.write("-", SourceText);
+    const Finished finished = RunCli({"-w", "10", "-y", "./-", "out.txt"}, folder.path().string());
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(ReadFile(destination), ConvertedAt10);
+}
+
+TEST_F(CliProcess, SaysConversionCompleteOnlyWhenVerbose) {
+    const Finished finished = RunCli({"-v", source, destination});
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_EQ(finished.err, "foldwright-cli: Conversion complete.\n");
+}
+
+TEST_F(CliProcess, RefusesAWideSourceOnStandardInputToo) {
+    const std::string wide = folder.write("wide.txt", std::string("\xFF\xFE"
+                                                                  "a\0",
+                                                                  4));
+    const Descriptor in = OpenFile(wide, O_RDONLY);
+    const Finished finished = RunCli({"-", destination}, in.get());
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err,
+              "foldwright-cli: The source file \"(standard input)\" is UTF-16 text, which can not "
+              "be converted. Save it as UTF-8 text first.\n");
+    EXPECT_FALSE(fs::exists(destination));
+}
+
+struct InformationCase {
+    const char* name;
+    const char* option;
+};
+
+class InformationOnAFullDevice : public CliProcess,
+                                 public ::testing::WithParamInterface<InformationCase> {};
+
+TEST_P(InformationOnAFullDevice, FailsWithAMessage) {
+    const Descriptor full = OpenFile("/dev/full", O_WRONLY);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    const Finished finished =
+        Child(FOLDWRIGHT_CLI_PATH, {GetParam().option}, Streams{devNull.get(), full.get()})
+            .finish();
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err,
+              "foldwright-cli: could not write to standard output: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, InformationOnAFullDevice,
+                         ::testing::Values(InformationCase{"help", "--help"},
+                                           InformationCase{"version", "--version"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// --- On a terminal ---------------------------------------------------------------------------
+
+// A pseudo-terminal: the test types on and reads from `master`; the program sees `terminal`.
+struct PseudoTerminal {
+    PseudoTerminal() : master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+        if (master.get() >= 0 && ::grantpt(master.get()) == 0 && ::unlockpt(master.get()) == 0) {
+            terminal = std::make_unique<Descriptor>(
+                ::open(::ptsname(master.get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
+        }
+    }
+    bool ok() const { return terminal && terminal->get() >= 0; }
+
+    // What the program wrote to the terminal so far, without waiting for more.
+    std::string read() const {
+        std::string seen;
+        pollfd ready{master.get(), POLLIN, 0};
+        char buffer[4096];
+        while (::poll(&ready, 1, 100) > 0 && (ready.revents & POLLIN) != 0) {
+            const ssize_t count = ::read(master.get(), buffer, sizeof buffer);
+            if (count <= 0) {
+                break;
+            }
+            seen.append(buffer, static_cast<std::size_t>(count));
+        }
+        return seen;
+    }
+
+    Descriptor master;
+    std::unique_ptr<Descriptor> terminal;
+};
+
+// The width question, asked on the terminal that controls the program while the source comes on
+// standard input. `script` gives the converter a terminal of its own to control.
+TEST_F(CliProcess, AsksTheWidthQuestionOnTheControllingTerminalWhenTheSourceIsStandardInput) {
+    if (!fs::exists("/usr/bin/script")) {
+        GTEST_SKIP() << "no script(1) here";
+    }
+    PseudoTerminal typist;
+    ASSERT_TRUE(typist.ok());
+    const std::string typed = "y\n";
+    ASSERT_EQ(::write(typist.master.get(), typed.data(), typed.size()), 2);
+    const std::string command =
+        std::string(FOLDWRIGHT_CLI_PATH) + " -w 10 - '" + destination + "' < '" + source + "'";
+    const Finished finished = Child("/usr/bin/script", {"-q", "-e", "-c", command, "/dev/null"},
+                                    Streams{typist.terminal->get()})
+                                  .finish();
+    EXPECT_EQ(finished.status, 0) << finished.out << finished.err;
+    EXPECT_NE(finished.out.find(Question + " [y/N] "), std::string::npos) << finished.out;
+    EXPECT_EQ(ReadFile(destination), ConvertedAt10);
+}
+
+TEST_F(CliProcess, CountsTheQuestionAsNoWhenStandardInputIsTheSourceAndThereIsNoTerminal) {
+    const Descriptor in = OpenFile(source, O_RDONLY);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    // A session of its own has no controlling terminal.
+    const Finished finished =
+        Child("/usr/bin/setsid", {FOLDWRIGHT_CLI_PATH, "-w", "10", "-", destination}, in.get())
+            .finish();
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, "foldwright-cli: " + Question +
+                                " no (the source is standard input and there is no terminal; "
+                                "--yes answers yes)\n");
+    EXPECT_FALSE(fs::exists(destination));
+}
+
+// A conversion of more than a second draws a progress line on a terminal and clears it at the
+// end; with --no-progress, or when standard error is not a terminal, nothing is drawn.
+class ProgressOnATerminal : public CliProcess, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ProgressOnATerminal, IsDrawnAfterASecondAndClearedAtTheEnd) {
+    const bool wanted = GetParam();
+    PseudoTerminal screen;
+    ASSERT_TRUE(screen.ok());
+    FedSource fed(folder);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    std::vector<std::string> arguments{fed.path, destination};
+    if (!wanted) {
+        arguments.insert(arguments.begin(), "--no-progress");
+    }
+    Child converter(FOLDWRIGHT_CLI_PATH, arguments,
+                    Streams{devNull.get(), -1, screen.terminal->get()});
+    ASSERT_TRUE(fed.connect());
+    std::string drawn;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1600);
+    while (std::chrono::steady_clock::now() < until) {
+        std::string line;
+        for (int i = 0; i < 800; ++i) {
+            line += "word ";
+        }
+        fed.feed(line + "\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        drawn += screen.read();
+    }
+    fed.close();
+    const Finished finished = converter.finish();
+    drawn += screen.read();
+    EXPECT_EQ(finished.status, 0);
+    if (wanted) {
+        EXPECT_NE(drawn.find("\r\x1B[Kfoldwright-cli: "), std::string::npos) << drawn;
+        EXPECT_NE(drawn.find(" written, "), std::string::npos) << drawn;
+        EXPECT_TRUE(drawn.ends_with("\r\x1B[K")) << drawn;
+    } else {
+        EXPECT_EQ(drawn, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, ProgressOnATerminal, ::testing::Bool(), [](const auto& i) {
+    return std::string(i.param ? "shown" : "turned_off");
+});
+
+// --- Interruptions ----------------------------------------------------------------------------
+
+class Interruptions : public CliProcess, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Interruptions, WhileTheSaveFileIsIncompleteSayItIsAndEndTheProgramByTheSignal) {
+    const int signal = GetParam();
+    folder.write("out.txt", OldDestination);
+    FedSource fed(folder);
+    const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    Child converter(FOLDWRIGHT_CLI_PATH, {fed.path, destination}, devNull.get());
+    ASSERT_TRUE(fed.connect());
+    fed.feed("The first words of a source that goes on and on");
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(destination) == 0; }))
+        << "the save file was never emptied";
+    ::kill(converter.pid(), signal);
+    const Finished finished = converter.finish();
+    EXPECT_EQ(finished.signal, signal);
+    EXPECT_EQ(finished.err, "foldwright-cli: Interrupted. The save file \"" + destination +
+                                "\" is incomplete.\n");
+}
+
+TEST_P(Interruptions, BeforeTheSaveFileIsTouchedEndTheProgramSilentlyAndChangeNothing) {
+    const int signal = GetParam();
+    folder.write("out.txt", OldDestination);
+    FedSource fed(folder);  // nobody writes to it: the converter waits to open it
+    const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    Child converter(FOLDWRIGHT_CLI_PATH, {fed.path, destination}, devNull.get());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(converter.pid(), signal);
+    const Finished finished = converter.finish();
+    EXPECT_EQ(finished.signal, signal);
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(ReadFile(destination), OldDestination);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interruptions, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& i) { return std::string(sigabbrev_np(i.param)); });
+
+// --- Layered file systems --------------------------------------------------------------------
+
+// On an overlay mount, opening a lower file for writing through a link copies it up into a new
+// file: the source's identity taken when it opened no longer matches the destination's. The
+// layers stand on a fresh tmpfs inside a private mount namespace, so nothing outlives the test.
+TEST_F(CliProcess, RefusesASourceReachedThroughALinkOnAnOverlayMount) {
+    const std::string script = folder.write("overlay.sh", R"(
+root=$1; cli=$2
+mount -t tmpfs tmpfs "$root" || exit 77
+mkdir "$root/lower" "$root/upper" "$root/work" "$root/merged"
+seq 1 200000 > "$root/lower/x.txt"
+ln "$root/lower/x.txt" "$root/lower/x2.txt"
+ln -s x.txt "$root/lower/link.txt"
+mount -t overlay overlay -o "lowerdir=$root/lower,upperdir=$root/upper,workdir=$root/work" \
+    "$root/merged" || exit 77
+cd "$root/merged" || exit 77
+"$cli" x.txt link.txt
+echo "exit $?"
+seq 1 200000 | cmp -s - x.txt && echo "source intact"
+)");
+    fs::create_directory(folder.path() / "mnt");
+    const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    const Finished finished = Child("/usr/bin/unshare",
+                                    {"--mount", "--propagation", "private", "/bin/sh", script,
+                                     (folder.path() / "mnt").string(), FOLDWRIGHT_CLI_PATH},
+                                    devNull.get())
+                                  .finish();
+    if (finished.status == 77 || (finished.status != 0 && finished.out.empty())) {
+        const std::string why = "no overlay mount here (" + finished.err + ")";
+        if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
+            FAIL() << why << "; CI runs as root, where it must work";
+        }
+        GTEST_SKIP() << why;
+    }
+    EXPECT_EQ(finished.out, "exit 1\nsource intact\n");
+    EXPECT_EQ(finished.err, "foldwright-cli: \"Source\" and \"Save\" files can not be the same.\n");
+}
 
 // --- Information ----------------------------------------------------------------------------
 

@@ -80,7 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         ConvertCase{
             "help_after_double_dash_is_a_path", {"--", "--help", "b"}, "--help", "b", "70", false},
-        ConvertCase{"lone_dash_is_a_path", {"-", "b"}, "-", "b", "70", false},
+        ConvertCase{"lone_dash_is_an_operand", {"-", "-"}, "-", "-", "70", false},
+        ConvertCase{"width_attached", {"-w70", "a", "b"}, "a", "b", "70", false},
+        ConvertCase{
+            "long_option_abbreviated", {"--wid", "12", "--y", "a", "b"}, "a", "b", "12", true},
+        ConvertCase{"short_options_bundled", {"-yw", "25", "a", "b"}, "a", "b", "25", true},
+        ConvertCase{"bundle_ending_in_its_width", {"-yw9", "a", "b"}, "a", "b", "9", true},
+        ConvertCase{
+            "options_between_the_paths", {"a", "-y", "b", "-w", "40"}, "a", "b", "40", true},
         ConvertCase{"marker_passed_as_is", {"(None)", "b"}, "(None)", "b", "70", false},
         ConvertCase{"blanks_and_specials_kept",
                     {" a b ", "$HOME/*.txt"},
@@ -119,8 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"only_options", {"-y", "-w", "5"}, "expected SOURCE and DEST"},
         UsageCase{"short_width_without_text", {"a", "b", "-w"}, "-w needs a width"},
         UsageCase{"long_width_without_text", {"a", "b", "--width"}, "--width needs a width"},
+        UsageCase{"bundled_width_without_text", {"a", "b", "-yw"}, "-w needs a width"},
         UsageCase{"unknown_short_option", {"-x", "a", "b"}, "unknown option -x"},
+        UsageCase{"unknown_option_in_a_bundle", {"-yq", "a", "b"}, "unknown option -q"},
         UsageCase{"unknown_long_option", {"--widht=5", "a", "b"}, "unknown option --widht=5"},
+        UsageCase{"ambiguous_abbreviation", {"--ver", "a", "b"}, "ambiguous option --ver"},
+        UsageCase{"value_for_a_flag", {"--yes=no", "a", "b"}, "unknown option --yes=no"},
         UsageCase{"negative_number_as_option", {"-9", "a", "b"}, "unknown option -9"}),
     [](const auto& i) { return std::string(i.param.name); });
 
@@ -152,6 +163,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ActionCase{"help_among_paths", {"a", "b", "c", "--help"}, Action::Help},
                       ActionCase{"version_with_options", {"-y", "--version"}, Action::Version}),
     [](const auto& i) { return std::string(i.param.name); });
+
+TEST(CommandLineFlags, SayWhetherToReportSuccessAndProgress) {
+    const auto plain = std::get<CommandLine>(Parse({"a", "b"}));
+    EXPECT_FALSE(plain.verbose);
+    EXPECT_TRUE(plain.progress);
+    const auto flagged = std::get<CommandLine>(Parse({"-v", "--no-prog", "a", "b"}));
+    EXPECT_TRUE(flagged.verbose);
+    EXPECT_FALSE(flagged.progress);
+    EXPECT_TRUE(std::get<CommandLine>(Parse({"--verbose", "a", "b"})).verbose);
+}
+
+// A parse leaves nothing behind that changes the next one.
+TEST(CommandLineFlags, DoNotCarryOverFromOneParseToTheNext) {
+    ASSERT_TRUE(std::holds_alternative<UsageError>(Parse({"-yq", "a", "b"})));
+    const auto next = std::get<CommandLine>(Parse({"c", "d"}));
+    EXPECT_FALSE(next.answerYes);
+    EXPECT_EQ(next.sourcePath, "c");
+}
 
 TEST(CommandLineTexts, HelpBeginsWithTheUsageLine) {
     EXPECT_TRUE(std::string_view(HelpText()).starts_with(std::string(UsageLine()) + "\n"));

@@ -66,13 +66,13 @@ class TypedAnswers : public ::testing::TestWithParam<AnswerCase> {};
 TEST_P(TypedAnswers, AreYesOnlyForYOrYes) {
     Terminal terminal(GetParam().input, true, false);
     EXPECT_EQ(terminal.service.ShowMessage(Question, QuestionStyle), GetParam().expected);
-    EXPECT_EQ(terminal.out.str(), "foldwright-cli: " + Question + " [y/n] ");
+    EXPECT_EQ(terminal.out.str(), "foldwright-cli: " + Question + " [y/N] ");
 }
 
 TEST(TerminalMessageBoxService, EndsTheQuestionLineWhenInputEnds) {
     Terminal terminal("", true, false);
     EXPECT_EQ(terminal.service.ShowMessage(Question, QuestionStyle), IDNO);
-    EXPECT_EQ(terminal.out.str(), "foldwright-cli: " + Question + " [y/n] \n");
+    EXPECT_EQ(terminal.out.str(), "foldwright-cli: " + Question + " [y/N] \n");
 }
 
 INSTANTIATE_TEST_SUITE_P(OnATerminal, TypedAnswers,

@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "conversion/RunConversion.h"
+#include "conversion/posix/PosixFileSystem.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/TemporaryFolder.h"
@@ -20,7 +20,7 @@ using testing::ReadFile;
 using testing::RecordingMessageBoxService;
 using testing::TemporaryFolder;
 
-// What the system calls do wrong, on the destination's writes and closes and on the source's
+// What the file layer does wrong, on the destination's writes and closes and on the source's
 // reads.
 struct Faults {
     std::optional<std::size_t> writeFailsAfter{};  // bytes written before the device is full
@@ -41,31 +41,32 @@ enum class Role { Source, Destination };
 struct Event {
     enum Kind { Open, Close } kind;
     Role role;
-    int fd;
+    FileHandle file;
 };
 
-// The real system calls, with faults where the test wants them, recording every descriptor
-// opened and closed.
-class FaultySystemCalls final : public SystemCalls {
+// The real file layer, with faults where the test wants them, recording every file opened and
+// closed.
+class FaultyFileSystem final : public PosixFileSystem {
 public:
-    explicit FaultySystemCalls(Faults faults) : faults_(faults) {}
+    explicit FaultyFileSystem(Faults faults) : faults_(faults) {}
 
-    int open(const char* path, int flags, mode_t mode) override {
-        const int fd = SystemCalls::open(path, flags, mode);
-        if (fd >= 0) {
-            const Role role = (flags & O_ACCMODE) == O_RDONLY ? Role::Source : Role::Destination;
-            (role == Role::Source ? sourceFd_ : destinationFd_) = fd;
-            events.push_back({Event::Open, role, fd});
-        }
-        return fd;
+    SystemResult openSource(const std::string& path, FileHandle& file) override {
+        const SystemResult result = PosixFileSystem::openSource(path, file);
+        return Opened(result, Role::Source, file);
     }
 
-    ssize_t read(int fd, void* buffer, std::size_t size) override {
-        if (fd != sourceFd_) {
-            return SystemCalls::read(fd, buffer, size);
+    SystemResult openDestination(const std::string& path, FileHandle& file) override {
+        const SystemResult result = PosixFileSystem::openDestination(path, file);
+        return Opened(result, Role::Destination, file);
+    }
+
+    SystemResult read(FileHandle file, char* buffer, std::size_t size,
+                      std::size_t& count) override {
+        if (file != source_) {
+            return PosixFileSystem::read(file, buffer, size, count);
         }
         if (faults_.readsInterrupted && Toggle(interruptRead_)) {
-            return Failure(EINTR);
+            return Interrupted();
         }
         size = std::min(size, faults_.longestRead);
         if (faults_.readFailsAfter) {
@@ -74,20 +75,22 @@ public:
             }
             size = std::min(size, *faults_.readFailsAfter - read_);
         }
-        const ssize_t count = SystemCalls::read(fd, buffer, size);
-        read_ += count > 0 ? static_cast<std::size_t>(count) : 0;
-        return count;
+        const SystemResult result = PosixFileSystem::read(file, buffer, size, count);
+        read_ += result.ok() ? count : 0;
+        return result;
     }
 
-    ssize_t write(int fd, const void* data, std::size_t size) override {
-        if (fd != destinationFd_) {
-            return SystemCalls::write(fd, data, size);
+    SystemResult write(FileHandle file, const char* data, std::size_t size,
+                       std::size_t& count) override {
+        if (file != destination_) {
+            return PosixFileSystem::write(file, data, size, count);
         }
         if (faults_.writesInterrupted && Toggle(interruptWrite_)) {
-            return Failure(EINTR);
+            return Interrupted();
         }
         if (faults_.writeReturnsZero) {
-            return 0;
+            count = 0;
+            return {};
         }
         size = std::min(size, faults_.longestWrite);
         if (faults_.writeFailsAfter) {
@@ -96,26 +99,26 @@ public:
             }
             size = std::min(size, *faults_.writeFailsAfter - written_);
         }
-        const ssize_t count = SystemCalls::write(fd, data, size);
-        written_ += count > 0 ? static_cast<std::size_t>(count) : 0;
-        if (count < 0 && !readBeforeFailedWrite) {
+        const SystemResult result = PosixFileSystem::write(file, data, size, count);
+        written_ += result.ok() ? count : 0;
+        if (!result.ok() && !readBeforeFailedWrite) {
             readBeforeFailedWrite = read_;
         }
-        return count;
+        return result;
     }
 
-    int ftruncate(int fd, off_t length) override {
-        if (fd == destinationFd_ && faults_.truncateError != 0) {
+    SystemResult empty(FileHandle file) override {
+        if (file == destination_ && faults_.truncateError != 0) {
             return Failure(faults_.truncateError);
         }
-        return SystemCalls::ftruncate(fd, length);
+        return PosixFileSystem::empty(file);
     }
 
-    // As on Linux, the descriptor is released even when close reports an error.
-    int close(int fd) override {
-        const Role role = fd == sourceFd_ ? Role::Source : Role::Destination;
-        events.push_back({Event::Close, role, fd});
-        const int result = SystemCalls::close(fd);
+    // As on Linux, the file is released even when closing reports an error.
+    SystemResult close(FileHandle file) override {
+        const Role role = file == source_ ? Role::Source : Role::Destination;
+        events.push_back({Event::Close, role, file});
+        const SystemResult result = PosixFileSystem::close(file);
         const int error =
             role == Role::Source ? faults_.sourceCloseError : faults_.destinationCloseError;
         return error != 0 ? Failure(error) : result;
@@ -126,18 +129,23 @@ public:
     std::optional<std::size_t> readBeforeFailedWrite;
 
 private:
-    static int Failure(int error) {
-        errno = error;
-        return -1;
+    SystemResult Opened(SystemResult result, Role role, FileHandle file) {
+        if (result.ok()) {
+            (role == Role::Source ? source_ : destination_) = file;
+            events.push_back({Event::Open, role, file});
+        }
+        return result;
     }
+    static SystemResult Failure(int error) { return {SystemResult::Kind::Failed, error}; }
+    static SystemResult Interrupted() { return {SystemResult::Kind::Interrupted, EINTR}; }
     static bool Toggle(bool& flag) {
         flag = !flag;
         return flag;
     }
 
     Faults faults_;
-    int sourceFd_ = -1;
-    int destinationFd_ = -1;
+    FileHandle source_ = NoFileHandle;
+    FileHandle destination_ = NoFileHandle;
     std::size_t read_ = 0;
     std::size_t written_ = 0;
     bool interruptRead_ = false;
@@ -168,11 +176,13 @@ struct Attempt {
 class FaultInjection : public ::testing::Test {
 protected:
     Attempt Convert(const Faults& faults, const std::string& destinationPath) {
-        FaultySystemCalls system(faults);
+        FaultyFileSystem files(faults);
         RecordingMessageBoxService service;
         const ConversionOutcome outcome =
-            RunConversion(source, destinationPath, "30", service, system, BlockSize);
-        return {outcome, service.shown, system.events, system.readBeforeFailedWrite};
+            RunConversion(source, destinationPath, "30",
+                          {.messageBox = service, .files = files, .blockSize = BlockSize})
+                .outcome;
+        return {outcome, service.shown, files.events, files.readBeforeFailedWrite};
     }
 
     TemporaryFolder folder;
@@ -192,12 +202,12 @@ void ExpectEveryFileClosedDestinationFirst(const std::vector<Event>& events) {
             continue;
         }
         const auto found = std::find_if(open.begin(), open.end(),
-                                        [&](const Event& o) { return o.fd == event.fd; });
-        ASSERT_NE(found, open.end()) << "closed a descriptor that was not open: " << event.fd;
+                                        [&](const Event& o) { return o.file == event.file; });
+        ASSERT_NE(found, open.end()) << "closed a file that was not open: " << event.file;
         open.erase(found);
         closed.push_back(event.role);
     }
-    EXPECT_TRUE(open.empty()) << open.size() << " descriptors left open";
+    EXPECT_TRUE(open.empty()) << open.size() << " files left open";
     const auto destination = std::find(closed.begin(), closed.end(), Role::Destination);
     const auto sourceClose = std::find(closed.begin(), closed.end(), Role::Source);
     if (destination != closed.end()) {
@@ -234,10 +244,10 @@ std::string ReadFailed(const std::string& source, const std::string& destination
            ": Input/output error. The save file " + Quoted(destination) + " is incomplete.";
 }
 
-class FailingSystemCalls : public FaultInjection,
-                           public ::testing::WithParamInterface<FailureCase> {};
+class FailingFileLayer : public FaultInjection,
+                         public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(FailingSystemCalls, GiveTheirMessageNeverCompletionAndCloseBothFilesDestinationFirst) {
+TEST_P(FailingFileLayer, GiveTheirMessageNeverCompletionAndCloseBothFilesDestinationFirst) {
     const FailureCase& c = GetParam();
     const Attempt run = Convert(c.faults, destination);
     EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
@@ -251,7 +261,7 @@ TEST_P(FailingSystemCalls, GiveTheirMessageNeverCompletionAndCloseBothFilesDesti
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faults, FailingSystemCalls,
+    Faults, FailingFileLayer,
     ::testing::Values(
         FailureCase{"write_fails_when_the_disk_fills", Faults{.writeFailsAfter = 1000},
                     [](const std::string&, const std::string& d) {
@@ -272,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                     777},
         FailureCase{"write_that_takes_nothing", Faults{.writeReturnsZero = true},
                     [](const std::string&, const std::string& d) {
-                        return WriteFailed(d, "No space left on device");
+                        return WriteFailed(d, "the device took none of the bytes");
                     },
                     0},
         FailureCase{"read_error_in_the_middle", Faults{.readFailsAfter = 2000},
@@ -319,10 +329,10 @@ void PrintTo(const RecoverableCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class RecoverableSystemCalls : public FaultInjection,
-                               public ::testing::WithParamInterface<RecoverableCase> {};
+class RecoverableFileLayer : public FaultInjection,
+                             public ::testing::WithParamInterface<RecoverableCase> {};
 
-TEST_P(RecoverableSystemCalls, StillConvertEveryByteAndReportCompletion) {
+TEST_P(RecoverableFileLayer, StillConvertEveryByteAndReportCompletion) {
     const Attempt run = Convert(GetParam().faults, destination);
     EXPECT_EQ(run.outcome, ConversionOutcome::Converted);
     ASSERT_EQ(run.shown.size(), 1u);
@@ -332,7 +342,7 @@ TEST_P(RecoverableSystemCalls, StillConvertEveryByteAndReportCompletion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faults, RecoverableSystemCalls,
+    Faults, RecoverableFileLayer,
     ::testing::Values(RecoverableCase{"short_writes", Faults{.longestWrite = 3}},
                       RecoverableCase{"interrupted_writes", Faults{.writesInterrupted = true}},
                       RecoverableCase{"short_reads", Faults{.longestRead = 1}},

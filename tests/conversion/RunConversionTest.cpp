@@ -68,7 +68,7 @@ protected:
                           const std::string& widthText = "70", int answer = IDYES) {
         RecordingMessageBoxService service(answer);
         const ConversionOutcome outcome =
-            RunConversion(sourcePath, destinationPath, widthText, service);
+            RunConversion(sourcePath, destinationPath, widthText, service).outcome;
         shown = service.shown;
         return outcome;
     }
@@ -487,30 +487,51 @@ TEST_F(ConversionTest, ReportsAFullDeviceAsAnIncompleteSaveFileNeverAsComplete) 
     EXPECT_EQ(ReadFile(source), SourceText);
 }
 
-class Utf16Sources : public ConversionTest, public ::testing::WithParamInterface<std::string> {};
+struct WideCase {
+    const char* name;
+    std::string bytes;
+    const char* encoding;
+};
 
-// Cutting UTF-16 at 0x20 bytes would corrupt it, so it is refused before the save file is opened.
-TEST_P(Utf16Sources, AreRefusedBeforeTheDestinationIsCreated) {
-    const std::string utf16 = folder.write("utf16.txt", GetParam());
-    EXPECT_EQ(Run(utf16, destination), ConversionOutcome::Failed);
-    EXPECT_THAT(shown, ElementsAre(Report("The source file \"" + utf16 +
-                                          "\" is UTF-16 text, which can not be converted. Save it "
-                                          "as UTF-8 text first.")));
+class WideSources : public ConversionTest, public ::testing::WithParamInterface<WideCase> {};
+
+// Cutting wide text at 0x20 bytes would corrupt it, so it is refused, as what it is, before the
+// save file is opened.
+TEST_P(WideSources, AreRefusedByTheirNameBeforeTheDestinationIsCreated) {
+    const std::string wide = folder.write("wide.txt", GetParam().bytes);
+    EXPECT_EQ(Run(wide, destination), ConversionOutcome::Failed);
+    EXPECT_THAT(shown,
+                ElementsAre(Report("The source file \"" + wide + "\" is " + GetParam().encoding +
+                                   " text, which can not be converted. Save it as UTF-8 "
+                                   "text first.")));
     EXPECT_FALSE(fs::exists(destination));
 }
 
-TEST_P(Utf16Sources, LeaveAnExistingDestinationUntouched) {
-    const std::string utf16 = folder.write("utf16.txt", GetParam());
+TEST_P(WideSources, LeaveAnExistingDestinationUntouched) {
+    const std::string wide = folder.write("wide.txt", GetParam().bytes);
     folder.write("destination.txt", OldDestination);
-    EXPECT_EQ(Run(utf16, destination), ConversionOutcome::Failed);
+    EXPECT_EQ(Run(wide, destination), ConversionOutcome::Failed);
     EXPECT_EQ(ReadFile(destination), OldDestination);
 }
 
-INSTANTIATE_TEST_SUITE_P(ByteOrderMarks, Utf16Sources,
-                         ::testing::Values(std::string("\xFF\xFE"
-                                                       "a\0 \0b\0",
-                                                       8),
-                                           std::string("\xFE\xFF\0a\0 \0b", 8)));
+INSTANTIATE_TEST_SUITE_P(
+    ByteOrderMarks, WideSources,
+    ::testing::Values(WideCase{"utf16_little_endian",
+                               std::string("\xFF\xFE"
+                                           "a\0 \0b\0",
+                                           8),
+                               "UTF-16"},
+                      WideCase{"utf16_big_endian", std::string("\xFE\xFF\0a\0 \0b", 8), "UTF-16"},
+                      WideCase{"utf32_little_endian",
+                               std::string("\xFF\xFE\0\0"
+                                           "a\0\0\0 \0\0\0",
+                                           12),
+                               "UTF-32"},
+                      WideCase{"utf32_big_endian", std::string("\0\0\xFE\xFF\0\0\0a\0\0\0 ", 12),
+                               "UTF-32"},
+                      // The mark alone, with no text after it, is still a wide file.
+                      WideCase{"utf32_mark_alone", std::string("\0\0\xFE\xFF", 4), "UTF-32"}),
+    ByName());
 
 // A UTF-8 mark is no reason to refuse: only the UTF-16 marks are.
 TEST_F(ConversionTest, ConvertsASourceWithAUtf8ByteOrderMark) {

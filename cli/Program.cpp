@@ -1,0 +1,146 @@
+#include "cli/Program.h"
+
+#include <cerrno>
+#include <iostream>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "cli/InterruptNotice.h"
+#include "cli/ProgressLine.h"
+#include "cli/StandardStreamFiles.h"
+#include "cli/Terminal.h"
+#include "cli/TerminalMessageBoxService.h"
+#include "cli/TerminalName.h"
+#include "conversion/Messages.h"
+#include "conversion/RunConversion.h"
+#include "conversion/WidthText.h"
+
+namespace foldwright::cli {
+
+namespace {
+
+constexpr std::string_view Name = "foldwright-cli: ";
+
+// Passes each event on to every observer in turn.
+class Observers final : public ConversionObserver {
+public:
+    void add(ConversionObserver& observer) { observers_.push_back(&observer); }
+
+    void destinationEmptying() override {
+        for (ConversionObserver* o : observers_) {
+            o->destinationEmptying();
+        }
+    }
+    void progressed(const ConversionProgress& progress) override {
+        for (ConversionObserver* o : observers_) {
+            o->progressed(progress);
+        }
+    }
+    void destinationReleased() override {
+        for (ConversionObserver* o : observers_) {
+            o->destinationReleased();
+        }
+    }
+
+private:
+    std::vector<ConversionObserver*> observers_;
+};
+
+// Where the width question is answered: standard input when it is a terminal; the controlling
+// terminal when standard input carries the source; otherwise nowhere, and the answer is No.
+struct AnswerSource {
+    std::unique_ptr<std::istream> terminal;
+    std::istream* in = &std::cin;
+    bool interactive = false;
+};
+
+AnswerSource FindAnswers(const CommandLine& line) {
+    AnswerSource answers;
+    if (!line.readsStandardInput()) {
+        answers.interactive = StandardInputIsTerminal();
+        return answers;
+    }
+    answers.terminal = OpenControllingTerminal();
+    answers.interactive = answers.terminal != nullptr;
+    answers.in = answers.terminal ? answers.terminal.get() : &std::cin;
+    return answers;
+}
+
+int Convert(const CommandLine& line) {
+    const std::string source(line.readsStandardInput() ? StandardInputName : line.sourcePath);
+    const std::string destination(line.writesStandardOutput() ? StandardOutputName
+                                                              : line.destinationPath);
+    AnswerSource answers = FindAnswers(line);
+    TerminalMessageBoxService terminal(std::cerr, *answers.in, answers.interactive, line.answerYes,
+                                       line.readsStandardInput()
+                                           ? "the source is standard input and there is no terminal"
+                                           : "standard input is not a terminal");
+    StandardStreamFiles files(PlatformFileSystem(), line.readsStandardInput(),
+                              line.writesStandardOutput());
+
+    const bool showProgress = line.progress && StandardErrorIsTerminal();
+    // The interruption's notice must not run on behind a progress line.
+    InterruptNotice interruptNotice(std::string(showProgress ? "\r\x1B[K" : "") +
+                                    std::string(Name) + "Interrupted. The save file \"" +
+                                    TerminalName(destination) + "\" is incomplete.\n");
+    ProgressLine progress(std::cerr);
+    Observers observers;
+    observers.add(interruptNotice);
+    if (showProgress) {
+        observers.add(progress);
+    }
+
+    const ConversionResult result = RunConversion(source, destination, line.widthText,
+                                                  {.messageBox = terminal,
+                                                   .files = files,
+                                                   .showName = TerminalName,
+                                                   .observer = &observers,
+                                                   .reportSuccess = line.verbose});
+    if (result.outcome != ConversionOutcome::Converted) {
+        return 1;
+    }
+    if (!line.verbose && result.overlongLines > 0) {
+        const auto width = std::get<Width>(ParseWidthText(line.widthText)).lineWidth;
+        std::cerr << Name << "warning: " << messages::OverlongLines(result.overlongLines, width)
+                  << '\n';
+    }
+    return 0;
+}
+
+// Help and version go to standard output, and a failure to write them is a failure.
+int Print(std::string_view text) {
+    errno = 0;
+    std::cout << text << std::flush;
+    if (std::cout) {
+        return 0;
+    }
+    const int error = errno != 0 ? errno : EIO;
+    std::cerr << Name
+              << "could not write to standard output: " << std::generic_category().message(error)
+              << '\n';
+    return 1;
+}
+
+}  // namespace
+
+int RunProgram(std::span<const std::string_view> arguments) {
+    const auto parsed = ParseCommandLine(arguments);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        std::cerr << Name << error->message << '\n' << UsageHint() << '\n';
+        return 2;
+    }
+    const auto& line = std::get<CommandLine>(parsed);
+    switch (line.action) {
+        case CommandLine::Action::Help:
+            return Print(HelpText());
+        case CommandLine::Action::Version:
+            return Print("foldwright-cli " FOLDWRIGHT_DISPLAY_VERSION "\n");
+        case CommandLine::Action::Convert:
+            break;
+    }
+    return Convert(line);
+}
+
+}  // namespace foldwright::cli

@@ -1,0 +1,64 @@
+#include "cli/ProgressLine.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace foldwright::cli {
+
+namespace {
+
+// Back to the start of the line, and everything on it erased.
+constexpr char ClearLine[] = "\r\x1B[K";
+
+std::string Bytes(double bytes) {
+    static constexpr const char* Units[] = {"B", "KiB", "MiB", "GiB", "TiB"};
+    std::size_t unit = 0;
+    while (bytes >= 1024 && unit + 1 < std::size(Units)) {
+        bytes /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, Units[unit]);
+    return text;
+}
+
+}  // namespace
+
+std::string ProgressLine::Describe(const ConversionProgress& progress, double seconds) {
+    std::string text = Bytes(static_cast<double>(progress.destinationBytesWritten)) + " written";
+    if (progress.sourceSize > 0) {
+        const auto percent =
+            static_cast<unsigned>(100.0 * static_cast<double>(progress.sourceBytesRead) /
+                                  static_cast<double>(progress.sourceSize));
+        text += ", " + std::to_string(percent > 100 ? 100 : percent) + "% read";
+    }
+    if (seconds > 0) {
+        text +=
+            ", " + Bytes(static_cast<double>(progress.destinationBytesWritten) / seconds) + "/s";
+    }
+    return text;
+}
+
+void ProgressLine::destinationEmptying() {
+    start_ = now_();
+}
+
+void ProgressLine::progressed(const ConversionProgress& progress) {
+    const Clock::time_point now = now_();
+    if (now - start_ < Delay || (shown_ && now - drawn_ < Interval)) {
+        return;
+    }
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    terminal_ << ClearLine << "foldwright-cli: " << Describe(progress, seconds) << std::flush;
+    drawn_ = now;
+    shown_ = true;
+}
+
+void ProgressLine::destinationReleased() {
+    if (shown_) {
+        terminal_ << ClearLine << std::flush;
+        shown_ = false;
+    }
+}
+
+}  // namespace foldwright::cli

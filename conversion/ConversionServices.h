@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "conversion/ConversionObserver.h"
+#include "conversion/FileSystem.h"
+#include "conversion/MessageBoxService.h"
+#include "conversion/TextReader.h"
+
+namespace foldwright {
+
+// How a path stands inside the double quotes of a message. A front end that prints to a
+// terminal makes control characters visible; the window shows names as they are.
+using NameFormat = std::function<std::string(std::string_view)>;
+
+inline std::string PlainName(std::string_view path) {
+    return std::string(path);
+}
+
+// What a conversion works with besides its three texts: the front end's message boxes, how it
+// shows names and what it wants to hear; the file layer and block size, which tests replace.
+struct ConversionServices {
+    MessageBoxService& messageBox;
+    FileSystem& files = PlatformFileSystem();
+    NameFormat showName = PlainName;
+    ConversionObserver* observer = nullptr;
+    // Whether "Conversion complete." is shown; a front end that is quiet on success says what
+    // it wants from the result instead.
+    bool reportSuccess = true;
+    std::size_t blockSize = TextReader::DefaultBlockSize;
+};
+
+}  // namespace foldwright

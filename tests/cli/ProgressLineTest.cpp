@@ -1,0 +1,92 @@
+#include "cli/ProgressLine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace foldwright::cli {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct DescribeCase {
+    const char* name;
+    ConversionProgress progress;
+    double seconds;
+    std::string text;
+};
+
+void PrintTo(const DescribeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Descriptions : public ::testing::TestWithParam<DescribeCase> {};
+
+TEST_P(Descriptions, SayWhatWasWrittenHowMuchWasReadAndHowFast) {
+    EXPECT_EQ(ProgressLine::Describe(GetParam().progress, GetParam().seconds), GetParam().text);
+}
+
+constexpr std::uint64_t MiB = 1024 * 1024;
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, Descriptions,
+    ::testing::Values(
+        DescribeCase{"regular_source",
+                     {512 * MiB, 1024 * MiB, 520 * MiB},
+                     2.0,
+                     "520.0 MiB written, 50% read, 260.0 MiB/s"},
+        DescribeCase{"pipe_has_no_share", {3 * MiB, 0, 3 * MiB}, 1.5, "3.0 MiB written, 2.0 MiB/s"},
+        DescribeCase{
+            "source_grown_past_its_size", {30, 20, 40}, 4.0, "40 B written, 100% read, 10 B/s"},
+        DescribeCase{
+            "gibibytes", {5 * 1024 * MiB, 0, 6 * 1024 * MiB}, 3.0, "6.0 GiB written, 2.0 GiB/s"}),
+    [](const ::testing::TestParamInfo<DescribeCase>& c) { return std::string(c.param.name); });
+
+// A clock that the test moves by hand.
+struct ManualClock {
+    ProgressLine::Clock::time_point now{};
+    void advance(std::chrono::milliseconds by) { now += by; }
+};
+
+TEST(ProgressLine, StaysSilentForTheFirstSecondThenRedrawsAtMostFourTimesASecond) {
+    std::ostringstream terminal;
+    ManualClock clock;
+    ProgressLine line(terminal, [&] { return clock.now; });
+    line.destinationEmptying();
+    const ConversionProgress progress{MiB, 4 * MiB, MiB};
+    clock.advance(900ms);
+    line.progressed(progress);
+    EXPECT_EQ(terminal.str(), "");
+    clock.advance(200ms);
+    line.progressed(progress);
+    const std::string first = terminal.str();
+    EXPECT_EQ(first, "\r\x1B[Kfoldwright-cli: 1.0 MiB written, 25% read, 930.9 KiB/s");
+    clock.advance(100ms);
+    line.progressed(progress);
+    EXPECT_EQ(terminal.str(), first) << "redrawn sooner than a quarter of a second";
+    clock.advance(200ms);
+    line.progressed(progress);
+    EXPECT_GT(terminal.str().size(), first.size());
+}
+
+TEST(ProgressLine, ClearsItsLineWhenTheSaveFileClosesAndOnlyIfItDrewOne) {
+    std::ostringstream quick;
+    ManualClock clock;
+    ProgressLine unseen(quick, [&] { return clock.now; });
+    unseen.destinationEmptying();
+    unseen.progressed({1, 2, 1});
+    unseen.destinationReleased();
+    EXPECT_EQ(quick.str(), "");
+
+    std::ostringstream slow;
+    ProgressLine seen(slow, [&] { return clock.now; });
+    seen.destinationEmptying();
+    clock.advance(2s);
+    seen.progressed({1, 2, 1});
+    seen.destinationReleased();
+    EXPECT_TRUE(slow.str().ends_with("\r\x1B[K"));
+}
+
+}  // namespace
+}  // namespace foldwright::cli
