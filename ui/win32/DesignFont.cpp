@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "conversion/windows/WideText.h"
 #include "ui/Design.h"
-#include "ui/win32/WideText.h"
 
 namespace foldwright::ui {
 

@@ -1,7 +1,7 @@
 #include "ui/win32/Win32MessageBoxService.h"
 
+#include "conversion/windows/WideText.h"
 #include "ui/ApplicationText.h"
-#include "ui/win32/WideText.h"
 
 namespace foldwright::ui {
 

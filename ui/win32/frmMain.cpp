@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "conversion/RunConversion.h"
+#include "conversion/windows/WideText.h"
 #include "ui/ApplicationText.h"
 #include "ui/Design.h"
 #include "ui/win32/DesignFont.h"
@@ -13,7 +14,6 @@
 #include "ui/win32/PlatformFileDialog.h"
 #include "ui/win32/ProgramIcon.h"
 #include "ui/win32/ScreenDensity.h"
-#include "ui/win32/WideText.h"
 #include "ui/win32/WindowPlacement.h"
 
 namespace foldwright::ui {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/win32/WideText.h"
+#include "conversion/windows/WideText.h"
 #include "ui/win32/frmMain.h"
 
 namespace foldwright {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "conversion/Messages.h"
+#include "conversion/windows/WideText.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/ui/win32/WindowFixture.h"
-#include "ui/win32/WideText.h"
 #include "ui/win32/WindowPlacement.h"
 
 namespace foldwright::testing {
@@ -33,7 +33,7 @@ protected:
         SendMessageW(control(button), BM_CLICK, 0, 0);
         DispatchPending();
     }
-    std::wstring path(const std::string& name) { return ui::WideFromUtf8(folder.file(name)); }
+    std::wstring path(const std::string& name) { return WideFromUtf8(folder.file(name)); }
 
     TemporaryFolder folder;
 };
@@ -43,7 +43,7 @@ const std::string LongLine =
     "The quick brown fox jumps over the lazy dog and keeps running far away now";
 
 TEST_F(Commands, ChooseBothFilesAndConvertFromEndToEnd) {
-    const std::wstring source = ui::WideFromUtf8(folder.write("in.txt", LongLine + "\r\n"));
+    const std::wstring source = WideFromUtf8(folder.write("in.txt", LongLine + "\r\n"));
     const std::wstring destination = path("out.txt");
     dialogs.choose(source);
     dialogs.choose(destination);
@@ -92,7 +92,7 @@ TEST_F(Commands, ACancelledDialogLeavesTheLabelAsItWas) {
 }
 
 TEST_F(Commands, ConvertPassesTheCaptionsAndTheWidthTextAsTheyRead) {
-    const std::wstring same = ui::WideFromUtf8(folder.write("same.txt", "keep"));
+    const std::wstring same = WideFromUtf8(folder.write("same.txt", "keep"));
     dialogs.choose(same);
     dialogs.choose(same);
     click("cmdSource");
@@ -105,7 +105,7 @@ TEST_F(Commands, ConvertPassesTheCaptionsAndTheWidthTextAsTheyRead) {
 TEST_F(Commands, AskBeforeANarrowWidthAndStopOnNo) {
     RecordingMessageBoxService no(IDNO);
     ui::frmMain declining(GetModuleHandleW(nullptr), no, dialogs.runner());
-    dialogs.choose(ui::WideFromUtf8(folder.write("in.txt", LongLine)));
+    dialogs.choose(WideFromUtf8(folder.write("in.txt", LongLine)));
     dialogs.choose(path("out.txt"));
     SendMessageW(declining.control("cmdSource"), BM_CLICK, 0, 0);
     SendMessageW(declining.control("cmdSave"), BM_CLICK, 0, 0);

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "conversion/windows/WideText.h"
 #include "tests/ui/win32/WindowFixture.h"
 #include "ui/Design.h"
 #include "ui/win32/LabelCaption.h"
 #include "ui/win32/ScreenDensity.h"
-#include "ui/win32/WideText.h"
 
 namespace foldwright {
 namespace {
@@ -58,7 +58,7 @@ TEST_F(WindowFixture, EveryControlStandsWhereTheDesignPutsItWithItsCaptionAndThe
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(GetParent(control), window.handle());
         EXPECT_EQ(_wcsicmp(ClassName(control).c_str(), ClassFor(design.kind)), 0);
-        EXPECT_EQ(ui::WindowText(control), ui::WideFromUtf8(design.caption));
+        EXPECT_EQ(ui::WindowText(control), WideFromUtf8(design.caption));
         EXPECT_NE(GetDlgCtrlID(control), IDOK);
         EXPECT_NE(GetDlgCtrlID(control), IDCANCEL);
         const RECT place = PlaceInWindow(control);
@@ -207,7 +207,7 @@ TEST_F(WindowFixture, LineWidthTakesAtMostTwoCharactersOfAnyKind) {
         for (const wchar_t character : typed) {
             type(character);
         }
-        EXPECT_EQ(ui::WindowText(txtLW), typed.substr(0, 2)) << ui::Utf8FromWide(typed);
+        EXPECT_EQ(ui::WindowText(txtLW), typed.substr(0, 2)) << Utf8FromWide(typed);
     }
 }
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "conversion/windows/WideText.h"
 #include "tests/ui/win32/WindowFixture.h"
 #include "ui/ApplicationText.h"
 #include "ui/Design.h"
-#include "ui/win32/WideText.h"
 
 namespace foldwright {
 namespace {

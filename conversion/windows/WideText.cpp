@@ -1,8 +1,8 @@
-#include "ui/win32/WideText.h"
+#include "conversion/windows/WideText.h"
 
 #include "conversion/windows/WindowsApi.h"
 
-namespace foldwright::ui {
+namespace foldwright {
 
 std::wstring WideFromUtf8(std::string_view text) {
     if (text.empty()) {
@@ -63,4 +63,4 @@ std::string Utf8FromWide(std::wstring_view text) {
     return out;
 }
 
-}  // namespace foldwright::ui
+}  // namespace foldwright
