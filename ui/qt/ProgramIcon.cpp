@@ -13,12 +13,10 @@ QImage ProgramIconImage(int size) {
     if (size == 16) {
         return QImage(foldwright_16_xpm);
     }
-    const QImage drawn(foldwright_32_xpm);
     if (size == 32) {
-        return drawn;
+        return QImage(foldwright_32_xpm);
     }
-    return drawn.convertToFormat(QImage::Format_ARGB32)
-        .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return {};
 }
 
 QIcon ProgramIcon() {

@@ -5,9 +5,9 @@
 
 namespace foldwright::ui {
 
-// The program icon at `size` pixels square: the drawn 16 x 16 and 32 x 32 images in the
-// standard 16-colour palette with transparency, any other size scaled smoothly from the
-// 32 x 32 one (icon themes want a 48 x 48).
+// The drawn program icon at `size` pixels square, 16 or 32: the images in the standard 16-colour
+// palette with transparency. Any other size gives a null image: the icon theme's larger images
+// are rendered from the scalable drawing at build time.
 QImage ProgramIconImage(int size);
 
 // The icon with its two drawn images, for windows. Needs a running QGuiApplication.

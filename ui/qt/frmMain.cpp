@@ -8,14 +8,15 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
 #include <utility>
 
 #include "conversion/RunConversion.h"
 #include "ui/Centring.h"
 #include "ui/Design.h"
 #include "ui/qt/ApplicationIdentity.h"
+#include "ui/qt/BusyCursor.h"
 #include "ui/qt/CommonDialog.h"
+#include "ui/qt/FrameExtents.h"
 #include "ui/qt/LabelCaption.h"
 #include "ui/qt/PlatformFileDialog.h"
 #include "ui/qt/ProgramIcon.h"
@@ -120,6 +121,9 @@ frmMain::frmMain(MessageBoxService* messages, FileDialogRunner fileDialog)
     setFixedSize(TwipsToPixels(ClientArea.width), TwipsToPixels(ClientArea.height));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
+    // The labels draw straight onto the white background, so their text is the default black
+    // whatever the colour scheme; buttons and the text box keep the scheme's colours.
+    white.setColor(QPalette::WindowText, Qt::black);
     setPalette(white);
     setAutoFillBackground(true);
     setFont(DesignFont());
@@ -161,21 +165,16 @@ void frmMain::frmMain_Load() {
         return;
     }
     const QRect full = screen->geometry();
-    const QSize outer = OuterSize();
+    const QMargins frame = FrameBeforeShow(*this);
+    const QSize outer = size().grownBy(frame);
     const TwipsPosition place =
         CentredPosition({PixelsToTwips(full.width()), PixelsToTwips(full.height())},
                         {PixelsToTwips(outer.width()), PixelsToTwips(outer.height())});
-    // The primary screen need not start at the desktop's origin; the place is on it.
-    move(full.left() + TwipsToPixels(place.left), full.top() + TwipsToPixels(place.top));
-}
-
-QSize frmMain::OuterSize() {
-    // X11 and Wayland learn the frame only once the window manager has framed the shown
-    // window; until then the platform window's own margins are the best estimate there is.
-    winId();
-    const QWindow* window = windowHandle();
-    const QMargins frame = window != nullptr ? window->frameMargins() : QMargins();
-    return size().grownBy(frame);
+    // The primary screen need not start at the desktop's origin; the place is on it. The place
+    // is that of the frame, and the client area stands inside the frame.
+    const QPoint frameCorner(full.left() + TwipsToPixels(place.left),
+                             full.top() + TwipsToPixels(place.top));
+    setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), size()));
 }
 
 void frmMain::cmdSource_Click() {
@@ -195,8 +194,9 @@ void frmMain::ChooseFile(bool (CommonDialog::*showDialog)(), QLabel& label) {
 }
 
 void frmMain::cmdConvert_Click() {
+    BusyCursor busy(messages_);
     RunConversion(ToCorePath(lblSource->text()), ToCorePath(lblSave->text()),
-                  txtLW->text().toStdString(), messages_);
+                  txtLW->text().toStdString(), busy);
 }
 
 void frmMain::cmdAbout_Click() {

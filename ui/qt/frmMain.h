@@ -40,10 +40,6 @@ private:
     // chosen path into `label`; a cancelled or failed dialog leaves the label as it was.
     void ChooseFile(bool (CommonDialog::*showDialog)(), QLabel& label);
 
-    // The window's size with its frame, as far as the window system tells it before the window
-    // is shown.
-    QSize OuterSize();
-
     QtMessageBoxService windowMessages_;
     MessageBoxService& messages_;
 

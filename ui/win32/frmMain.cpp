@@ -9,6 +9,7 @@
 #include "conversion/windows/WideText.h"
 #include "ui/ApplicationText.h"
 #include "ui/Design.h"
+#include "ui/win32/BusyCursor.h"
 #include "ui/win32/DesignFont.h"
 #include "ui/win32/LabelCaption.h"
 #include "ui/win32/PlatformFileDialog.h"
@@ -198,8 +199,12 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return reinterpret_cast<LRESULT>(background_);
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
-            // Labels draw their text straight onto the white background.
+            // Labels draw their text straight onto the white background, in black whatever the
+            // colour scheme, so that it stays readable there.
             SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+            if (message == WM_CTLCOLORSTATIC) {
+                SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
+            }
             return reinterpret_cast<LRESULT>(background_);
         case WM_CLOSE:
             // Closing asks nothing; the dialog manager's own answer would be an IDCANCEL.
@@ -260,9 +265,10 @@ void frmMain::ChooseFile(bool (CommonDialog::*showDialog)(HWND), HWND label) {
 }
 
 void frmMain::cmdConvert_Click() {
+    BusyCursor busy(messages_);
     RunConversion(Utf8FromWide(WindowText(control("lblSource"))),
                   Utf8FromWide(WindowText(control("lblSave"))),
-                  Utf8FromWide(WindowText(control("txtLW"))), messages_);
+                  Utf8FromWide(WindowText(control("txtLW"))), busy);
 }
 
 void frmMain::cmdAbout_Click() {

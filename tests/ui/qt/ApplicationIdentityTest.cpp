@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRegularExpression>
+#include <cstdlib>
 #include <set>
 
 #include "ui/qt/ProgramIcon.h"
@@ -73,10 +74,41 @@ TEST(ProgramIcon, PencilRunsFromItsTipAtTheLowerLeftToTheEraserAtTheUpperRight) 
     EXPECT_EQ(colourNear(25, 6), 0xFF808080U) << "the grey eraser";
 }
 
-TEST(ProgramIcon, ScalesToOtherSizesForIconThemes) {
-    const QImage image = ui::ProgramIconImage(48);
-    EXPECT_EQ(image.size(), QSize(48, 48));
-    EXPECT_TRUE(image.hasAlphaChannel());
+QImage ThemeImage(int size) {
+    return QImage(QStringLiteral(FOLDWRIGHT_ICON_IMAGES "/%1/%2.png")
+                      .arg(size)
+                      .arg(QString::fromUtf8(ui::ApplicationId)))
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(ProgramIcon, ThemeImagesOfTheDrawnSizesAreTheDrawnImages) {
+    for (const int size : {16, 32}) {
+        EXPECT_EQ(ThemeImage(size),
+                  ui::ProgramIconImage(size).convertToFormat(QImage::Format_ARGB32))
+            << size;
+    }
+}
+
+TEST(ProgramIcon, LargerThemeImagesShowTheSamePencil) {
+    for (const int size : {48, 64, 128}) {
+        const QImage image = ThemeImage(size);
+        ASSERT_EQ(image.size(), QSize(size, size)) << size;
+        const auto at = [&image, size](double x, double y) {
+            return QColor::fromRgba(
+                image.pixel(static_cast<int>(x * size), static_cast<int>(y * size)));
+        };
+        EXPECT_EQ(at(0.02, 0.02).alpha(), 0) << size << ": transparent background";
+        EXPECT_EQ(at(0.98, 0.98).alpha(), 0) << size << ": transparent background";
+        const QColor body = at(0.45, 0.52);
+        EXPECT_GT(body.red(), 200) << size << ": a yellow body";
+        EXPECT_GT(body.green(), 180) << size;
+        EXPECT_LT(body.blue(), 80) << size;
+        const QColor eraser = at(0.77, 0.23);
+        EXPECT_EQ(eraser.alpha(), 255) << size << ": a grey eraser at the upper right";
+        EXPECT_LT(std::abs(eraser.red() - eraser.blue()), 16) << size;
+        EXPECT_LT(eraser.red(), 200) << size;
+        EXPECT_EQ(at(0.11, 0.89).alpha(), 255) << size << ": the tip at the lower left";
+    }
 }
 
 }  // namespace

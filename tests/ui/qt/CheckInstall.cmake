@@ -11,11 +11,15 @@ endif()
 
 set(expected
     bin/foldwright
+    bin/foldwright-cli
     share/applications/${APPLICATION_ID}.desktop
     share/metainfo/${APPLICATION_ID}.metainfo.xml
-    share/icons/hicolor/16x16/apps/${APPLICATION_ID}.png
-    share/icons/hicolor/32x32/apps/${APPLICATION_ID}.png
-    share/icons/hicolor/48x48/apps/${APPLICATION_ID}.png)
+    share/icons/hicolor/scalable/apps/${APPLICATION_ID}.svg
+    share/man/man1/foldwright.1.gz
+    share/man/man1/foldwright-cli.1.gz)
+foreach(size 16 32 48 64 128)
+    list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APPLICATION_ID}.png)
+endforeach()
 foreach(file IN LISTS expected)
     if(NOT EXISTS "${PREFIX}/${file}")
         message(FATAL_ERROR "not installed: ${file}")
@@ -27,14 +31,16 @@ if(NOT executable EQUAL 0)
 endif()
 
 file(STRINGS "${PREFIX}/share/applications/${APPLICATION_ID}.desktop" entry)
-foreach(line "Exec=foldwright" "Icon=${APPLICATION_ID}")
+foreach(line "Exec=foldwright" "Icon=${APPLICATION_ID}" "StartupWMClass=Foldwright")
     if(NOT line IN_LIST entry)
         message(FATAL_ERROR "the desktop entry lacks ${line}")
     endif()
 endforeach()
 file(READ "${PREFIX}/share/metainfo/${APPLICATION_ID}.metainfo.xml" metainfo)
 foreach(part "<id>${APPLICATION_ID}</id>" "${APPLICATION_ID}.desktop</launchable>"
-             "<release version=\"1.00\"")
+             "<release version=\"1.00\"" "<project_license>MIT</project_license>"
+             "<developer_name>The Foldwright authors</developer_name>"
+             "<binary>foldwright</binary>" "<binary>foldwright-cli</binary>")
     string(FIND "${metainfo}" "${part}" found)
     if(found EQUAL -1)
         message(FATAL_ERROR "the metainfo lacks ${part}")

@@ -116,6 +116,34 @@ TEST_F(Commands, AskBeforeANarrowWidthAndStopOnNo) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("out.txt")));
 }
 
+// Records the cursor that each message box is shown with.
+class CursorWatch final : public MessageBoxService {
+public:
+    int ShowMessage(const std::string&, int style) override {
+        cursors.push_back(GetCursor());
+        return style == QuestionStyle ? IDYES : IDOK;
+    }
+    std::vector<HCURSOR> cursors;
+};
+
+TEST_F(Commands, ConvertShowsTheBusyCursorButNotOverItsMessages) {
+    CursorWatch watch;
+    ui::frmMain watched(GetModuleHandleW(nullptr), watch, dialogs.runner());
+    dialogs.choose(WideFromUtf8(folder.write("in.txt", LongLine)));
+    dialogs.choose(path("out.txt"));
+    SendMessageW(watched.control("cmdSource"), BM_CLICK, 0, 0);
+    SendMessageW(watched.control("cmdSave"), BM_CLICK, 0, 0);
+    SetWindowTextW(watched.control("txtLW"), L"5");
+    HCURSOR arrow = SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    SendMessageW(watched.control("cmdConvert"), BM_CLICK, 0, 0);
+    ASSERT_EQ(watch.cursors.size(), 2U) << "the question, then the completion";
+    for (HCURSOR shown : watch.cursors) {
+        EXPECT_EQ(shown, LoadCursorW(nullptr, IDC_ARROW));
+    }
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW)) << "not busy once the click is over";
+    SetCursor(arrow);
+}
+
 TEST_F(Commands, AboutShowsItsThreeLinesAsAReport) {
     click("cmdAbout");
     ASSERT_EQ(messages.shown.size(), 1U);
