@@ -26,6 +26,10 @@ using testing::ShownMessage;
 using testing::TemporaryFolder;
 using testing::WindowFixture;
 
+// 75 characters in words: one cut at 70.
+const std::string LongLine =
+    "The quick brown fox jumps over the lazy dog and keeps running far away now";
+
 class Commands : public WindowFixture {
 protected:
     std::wstring caption(const char* label) { return ui::WindowText(control(label)); }
@@ -35,12 +39,18 @@ protected:
     }
     std::wstring path(const std::string& name) { return WideFromUtf8(folder.file(name)); }
 
+    // Chooses a source with a long line and a destination in `other`, a window on its own
+    // message boxes, and sets a width of 5, which asks first.
+    void prepareNarrowConversion(ui::frmMain& other) {
+        dialogs.choose(WideFromUtf8(folder.write("in.txt", LongLine)));
+        dialogs.choose(path("out.txt"));
+        SendMessageW(other.control("cmdSource"), BM_CLICK, 0, 0);
+        SendMessageW(other.control("cmdSave"), BM_CLICK, 0, 0);
+        SetWindowTextW(other.control("txtLW"), L"5");
+    }
+
     TemporaryFolder folder;
 };
-
-// 75 characters in words: one cut at 70.
-const std::string LongLine =
-    "The quick brown fox jumps over the lazy dog and keeps running far away now";
 
 TEST_F(Commands, ChooseBothFilesAndConvertFromEndToEnd) {
     const std::wstring source = WideFromUtf8(folder.write("in.txt", LongLine + "\r\n"));
@@ -105,11 +115,7 @@ TEST_F(Commands, ConvertPassesTheCaptionsAndTheWidthTextAsTheyRead) {
 TEST_F(Commands, AskBeforeANarrowWidthAndStopOnNo) {
     RecordingMessageBoxService no(IDNO);
     ui::frmMain declining(GetModuleHandleW(nullptr), no, dialogs.runner());
-    dialogs.choose(WideFromUtf8(folder.write("in.txt", LongLine)));
-    dialogs.choose(path("out.txt"));
-    SendMessageW(declining.control("cmdSource"), BM_CLICK, 0, 0);
-    SendMessageW(declining.control("cmdSave"), BM_CLICK, 0, 0);
-    SetWindowTextW(declining.control("txtLW"), L"5");
+    prepareNarrowConversion(declining);
     SendMessageW(declining.control("cmdConvert"), BM_CLICK, 0, 0);
     EXPECT_EQ(no.shown,
               (std::vector<ShownMessage>{{std::string(messages::WidthQuestion), QuestionStyle}}));
@@ -129,11 +135,7 @@ public:
 TEST_F(Commands, ConvertShowsTheBusyCursorButNotOverItsMessages) {
     CursorWatch watch;
     ui::frmMain watched(GetModuleHandleW(nullptr), watch, dialogs.runner());
-    dialogs.choose(WideFromUtf8(folder.write("in.txt", LongLine)));
-    dialogs.choose(path("out.txt"));
-    SendMessageW(watched.control("cmdSource"), BM_CLICK, 0, 0);
-    SendMessageW(watched.control("cmdSave"), BM_CLICK, 0, 0);
-    SetWindowTextW(watched.control("txtLW"), L"5");
+    prepareNarrowConversion(watched);
     HCURSOR arrow = SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     SendMessageW(watched.control("cmdConvert"), BM_CLICK, 0, 0);
     ASSERT_EQ(watch.cursors.size(), 2U) << "the question, then the completion";
