@@ -66,11 +66,12 @@ TEST_F(WindowFixture, EveryControlStandsWhereTheDesignPutsItWithItsCaptionAndThe
         EXPECT_EQ(place.top, y(design.place.top));
         EXPECT_EQ(place.bottom - place.top, y(design.place.height));
         if (design.kind == ControlKind::Label) {
-            // As wide as its caption in the font that the system actually gave for Arial; the
-            // design's width is that of the caption in Arial itself.
+            // As wide as its caption in the font that the system actually gave for Arial (Wine
+            // gives Liberation Sans, which has Arial's widths); the design's width is that of
+            // the caption in Arial itself.
             const int width = ui::TextWidth(control, ui::WindowText(control));
             EXPECT_EQ(place.right - place.left, width);
-            EXPECT_NEAR(width, x(design.place.width), 6);
+            EXPECT_NEAR(width, x(design.place.width), 2);
         } else {
             EXPECT_EQ(place.right - place.left, x(design.place.width));
         }

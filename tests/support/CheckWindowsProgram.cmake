@@ -1,8 +1,10 @@
 # Checks a built Windows program file from outside, with the cross toolchain's objdump:
-#   cmake -DOBJDUMP=... -DPROGRAM=Foldwright.exe -DSUBSYSTEM=2 -DCORE=libfoldwright_conversion.a -P CheckProgramFile.cmake
+#   cmake -DOBJDUMP=... -DPROGRAM=Foldwright.exe -DSUBSYSTEM=2 [-DCORE=libfoldwright_conversion.a]
+#         -P CheckWindowsProgram.cmake
 # A PE32 program for the Intel 80386 of the given subsystem (2 GUI, 3 console), statically
-# linked: it imports only DLLs of the system, no runtime of the compiler beside it. And the
-# core in it has only its portable path: the AVX2 clones are for x86-64.
+# linked: it imports only DLLs of the system, no runtime of the compiler beside it. And, when
+# CORE names the core's library, the core has only its portable path: the AVX2 clones are for
+# x86-64.
 cmake_minimum_required(VERSION 3.25)
 
 set(system_dlls ADVAPI32.DLL COMCTL32.DLL COMDLG32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL
@@ -32,6 +34,9 @@ foreach(import IN LISTS imports)
     message(STATUS "imports ${dll}")
 endforeach()
 
+if(NOT CORE)
+    return()
+endif()
 execute_process(COMMAND ${OBJDUMP} -t ${CORE} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "cannot read ${CORE}")
