@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -68,10 +70,12 @@ TEST_F(WindowFixture, EveryControlStandsWhereTheDesignPutsItWithItsCaptionAndThe
         if (design.kind == ControlKind::Label) {
             // As wide as its caption in the font that the system actually gave for Arial (Wine
             // gives Liberation Sans, which has Arial's widths); the design's width is that of
-            // the caption in Arial itself.
+            // the caption in Arial itself, at its exact size, where the font's height is whole
+            // pixels (16 for 16.25 at 120 dpi).
             const int width = ui::TextWidth(control, ui::WindowText(control));
             EXPECT_EQ(place.right - place.left, width);
-            EXPECT_NEAR(width, x(design.place.width), 2);
+            const int designed = x(design.place.width);
+            EXPECT_NEAR(width, designed, std::max(2, designed * 3 / 100));
         } else {
             EXPECT_EQ(place.right - place.left, x(design.place.width));
         }
@@ -95,9 +99,17 @@ TEST_F(WindowFixture, HasTheCaptionClientAreaFrameAndMenuOfTheDesign) {
     GetClientRect(window.handle(), &client);
     EXPECT_EQ(client.right, ui::TwipsToPixels(6495, density.pixelsPerInchX));
     EXPECT_EQ(client.bottom, ui::TwipsToPixels(2280, density.pixelsPerInchY));
-    if (density.pixelsPerInchX == 96 && density.pixelsPerInchY == 96) {
+    // The prefix's density, where the test was asked to run at another one.
+    const char* asked = std::getenv("FOLDWRIGHT_WINE_DPI");
+    const int expected = asked != nullptr ? std::atoi(asked) : 96;
+    EXPECT_EQ(density.pixelsPerInchX, expected);
+    EXPECT_EQ(density.pixelsPerInchY, expected);
+    if (expected == 96) {
         EXPECT_EQ(client.right, 433);
         EXPECT_EQ(client.bottom, 152);
+    } else if (expected == 120) {
+        EXPECT_EQ(client.right, 541);
+        EXPECT_EQ(client.bottom, 190);
     }
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window.handle(), GWL_STYLE));
     for (const DWORD wanted : {DWORD{WS_CAPTION}, DWORD{WS_SYSMENU}, DWORD{WS_MINIMIZEBOX}}) {
