@@ -14,7 +14,12 @@ void DestinationFile::empty() {
     if (!now.isRegular || now.size == 0) {
         return;
     }
-    if (const SystemResult result = file_.files().empty(file_.handle()); !result.ok()) {
+    // A signal may cut the truncation short (ftruncate answers EINTR) before anything changed.
+    SystemResult result;
+    do {
+        result = file_.files().empty(file_.handle());
+    } while (result.kind == SystemResult::Kind::Interrupted);
+    if (!result.ok()) {
         throw file_.error("truncate", result);
     }
 }

@@ -18,7 +18,8 @@ public:
     FileFacts facts() const { return file_.facts(); }
     // An exclusive lock: false when another conversion reads or writes the file.
     bool lockForWriting() const { return file_.lock(LockKind::Exclusive); }
-    // Cuts a regular file to length 0; devices and pipes have nothing to cut.
+    // Cuts a regular file to length 0, again after a signal; devices and pipes have nothing to
+    // cut.
     void empty();
     // Writes everything, resuming after short writes and signals; throws FileError on failure.
     void write(const char* data, std::size_t size) override;

@@ -34,6 +34,7 @@ struct Faults {
     int destinationCloseError = 0;
     int sourceCloseError = 0;
     int truncateError = 0;
+    int truncateInterruptions = 0;  // truncations that fail with EINTR before one is made
 };
 
 enum class Role { Source, Destination };
@@ -111,6 +112,10 @@ public:
         if (file == destination_ && faults_.truncateError != 0) {
             return Failure(faults_.truncateError);
         }
+        if (file == destination_ && truncationsInterrupted_ < faults_.truncateInterruptions) {
+            ++truncationsInterrupted_;
+            return Interrupted();
+        }
         return PosixFileSystem::empty(file);
     }
 
@@ -150,6 +155,7 @@ private:
     std::size_t written_ = 0;
     bool interruptRead_ = false;
     bool interruptWrite_ = false;
+    int truncationsInterrupted_ = 0;
 };
 
 // Several hundred blocks of 64 bytes: lines that fit, lines to wrap, every terminator.
@@ -317,6 +323,17 @@ TEST_F(FaultInjection, KeepsAnExistingDestinationWhenItCannotBeEmptied) {
     EXPECT_EQ(run.shown[0].text,
               "Could not open the save file " + Quoted(destination) + ": Input/output error.");
     EXPECT_EQ(ReadFile(destination), "older content");
+    ExpectEveryFileClosedDestinationFirst(run.events);
+}
+
+// ftruncate answers EINTR when a signal comes while it waits, before it changes anything.
+TEST_F(FaultInjection, EmptiesAnExistingDestinationAgainWhenASignalInterruptsIt) {
+    folder.write("destination.txt", "older content that is longer than nothing");
+    const Attempt run = Convert(Faults{.truncateInterruptions = 2}, destination);
+    EXPECT_EQ(run.outcome, ConversionOutcome::Converted);
+    ASSERT_EQ(run.shown.size(), 1u);
+    EXPECT_EQ(run.shown[0].text, "Conversion complete.");
+    EXPECT_EQ(ReadFile(destination), converted);
     ExpectEveryFileClosedDestinationFirst(run.events);
 }
 
