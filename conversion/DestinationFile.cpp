@@ -15,10 +15,8 @@ void DestinationFile::empty() {
         return;
     }
     // A signal may cut the truncation short (ftruncate answers EINTR) before anything changed.
-    SystemResult result;
-    do {
-        result = file_.files().empty(file_.handle());
-    } while (result.kind == SystemResult::Kind::Interrupted);
+    const SystemResult result =
+        RetryInterrupted([&] { return file_.files().empty(file_.handle()); });
     if (!result.ok()) {
         throw file_.error("truncate", result);
     }
@@ -27,17 +25,17 @@ void DestinationFile::empty() {
 void DestinationFile::write(const char* data, std::size_t size) {
     while (size > 0) {
         std::size_t count = 0;
-        const SystemResult result = file_.files().write(file_.handle(), data, size, count);
-        if (result.ok() && count == 0) {
+        const SystemResult result = RetryInterrupted(
+            [&] { return file_.files().write(file_.handle(), data, size, count); });
+        if (!result.ok()) {
+            throw file_.error("write", result);
+        }
+        if (count == 0) {
             // A layer that reports success for nothing written would otherwise loop for ever.
             throw FileError(FileRole::Destination, "write", "the device took none of the bytes");
         }
-        if (result.ok()) {
-            data += count;
-            size -= count;
-        } else if (result.kind != SystemResult::Kind::Interrupted) {
-            throw file_.error("write", result);
-        }
+        data += count;
+        size -= count;
     }
 }
 

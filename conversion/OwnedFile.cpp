@@ -5,10 +5,7 @@ namespace foldwright {
 void OwnedFile::open(SystemResult (FileSystem::*opening)(const std::string&, FileHandle&),
                      const std::string& path) {
     FileHandle opened = NoFileHandle;
-    SystemResult result;
-    do {
-        result = (files_.*opening)(path, opened);
-    } while (result.kind == SystemResult::Kind::Interrupted);
+    const SystemResult result = RetryInterrupted([&] { return (files_.*opening)(path, opened); });
     if (!result.ok()) {
         throw error("open", result);
     }
@@ -24,10 +21,7 @@ FileFacts OwnedFile::facts() const {
 }
 
 bool OwnedFile::lock(LockKind kind) const {
-    SystemResult result;
-    do {
-        result = files_.lock(handle_, kind);
-    } while (result.kind == SystemResult::Kind::Interrupted);
+    const SystemResult result = RetryInterrupted([&] { return files_.lock(handle_, kind); });
     switch (result.kind) {
         case SystemResult::Kind::Done:
         case SystemResult::Kind::LockUnsupported:

@@ -5,6 +5,16 @@
 
 namespace foldwright {
 
+// Makes `call` again for as long as a signal interrupts it before anything has happened.
+template <class Call>
+SystemResult RetryInterrupted(Call&& call) {
+    SystemResult result;
+    do {
+        result = call();
+    } while (result.kind == SystemResult::Kind::Interrupted);
+    return result;
+}
+
 // One file of a conversion while it is open: its handle on the file layer, which is closed at
 // the latest when this goes, and the role under which its failures are reported.
 class OwnedFile {

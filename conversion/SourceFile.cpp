@@ -11,20 +11,17 @@ SourceFile::SourceFile(const std::string& path, FileSystem& files)
 }
 
 std::size_t SourceFile::read(char* buffer, std::size_t size) {
-    for (;;) {
-        std::size_t count = 0;
-        const SystemResult result = file_.files().read(file_.handle(), buffer, size, count);
-        if (result.ok()) {
-            if (count == 0 && opened_.isRegular && read_ < opened_.size) {
-                throw SourceChanged();
-            }
-            read_ += count;
-            return count;
-        }
-        if (result.kind != SystemResult::Kind::Interrupted) {
-            throw file_.error("read", result);
-        }
+    std::size_t count = 0;
+    const SystemResult result =
+        RetryInterrupted([&] { return file_.files().read(file_.handle(), buffer, size, count); });
+    if (!result.ok()) {
+        throw file_.error("read", result);
     }
+    if (count == 0 && opened_.isRegular && read_ < opened_.size) {
+        throw SourceChanged();
+    }
+    read_ += count;
+    return count;
 }
 
 }  // namespace foldwright

@@ -6,13 +6,7 @@
 
 namespace foldwright::ui {
 
-const char ApplicationVersion[] = FOLDWRIGHT_DISPLAY_VERSION;
 const char ApplicationId[] = FOLDWRIGHT_APPLICATION_ID;
-
-std::string AboutMessage() {
-    return std::string(ApplicationName) + ' ' + ApplicationVersion +
-           "\n\nCopyright © 2026 The Foldwright authors";
-}
 
 void SetApplicationIdentity() {
     QApplication::setApplicationName(ApplicationName);

@@ -12,6 +12,7 @@
 
 #include "conversion/RunConversion.h"
 #include "ui/Centring.h"
+#include "ui/Design.h"
 #include "ui/qt/ApplicationIdentity.h"
 #include "ui/qt/BusyCursor.h"
 #include "ui/qt/CommonDialog.h"
@@ -25,24 +26,24 @@ namespace foldwright::ui {
 
 namespace {
 
-constexpr TwipsSize ClientArea{6495, 2280};
-constexpr char TextFileFilter[] = "Text Files (*.txt)|*.txt";
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QFont DesignFont() {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
+    QFont font(FromUtf8(WindowFont.face));
+    font.setPointSizeF(WindowFont.points);
+    font.setWeight(static_cast<QFont::Weight>(WindowFont.weight));
+    font.setItalic(WindowFont.italic);
+    font.setUnderline(WindowFont.underline);
+    font.setStrikeOut(WindowFont.strikeOut);
     return font;
 }
 
 // Enter presses a focused button as Space does; outside dialogs Qt needs to be told.
-QPushButton* AddButton(QWidget* window, const char* name, const char* caption, TwipsRect place) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), window);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setGeometry(TwipsToPixels(place));
+QWidget* AddButton(QWidget* window, const ControlDesign& design) {
+    auto* button = new QPushButton(FromUtf8(design.caption), window);
+    button->setGeometry(TwipsToPixels(design.place));
     button->setAutoDefault(true);
     button->setDefault(false);
     return button;
@@ -50,21 +51,47 @@ QPushButton* AddButton(QWidget* window, const char* name, const char* caption, T
 
 // Labels draw their caption on one line straight onto the window's background, top-left
 // aligned, and never take the focus.
-QLabel* AddLabel(QWidget* window, const char* name, const QString& caption, TwipsRect place) {
+QWidget* AddLabel(QWidget* window, const ControlDesign& design) {
     auto* label = new QLabel(window);
-    label->setObjectName(QString::fromUtf8(name));
-    label->setGeometry(TwipsToPixels(place));
+    label->setGeometry(TwipsToPixels(design.place));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(false);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setAutoFillBackground(false);
     label->setFocusPolicy(Qt::NoFocus);
-    SetLabelCaption(*label, caption);
+    SetLabelCaption(*label, FromUtf8(design.caption));
     return label;
 }
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+QWidget* AddTextBox(QWidget* window, const ControlDesign& design) {
+    auto* box = new QLineEdit(FromUtf8(design.caption), window);
+    box->setGeometry(TwipsToPixels(design.place));
+    if (design.maxLength > 0) {
+        box->setMaxLength(design.maxLength);
+    }
+    return box;
+}
+
+QWidget* AddControl(QWidget* window, const ControlDesign& design) {
+    QWidget* control = nullptr;
+    switch (design.kind) {
+        case ControlKind::CommandButton:
+            control = AddButton(window, design);
+            break;
+        case ControlKind::Label:
+            control = AddLabel(window, design);
+            break;
+        case ControlKind::TextBox:
+            control = AddTextBox(window, design);
+            break;
+    }
+    control->setObjectName(FromUtf8(design.name));
+    return control;
+}
+
+template <typename W>
+W* Find(const QWidget& window, std::string_view name) {
+    return window.findChild<W*>(FromUtf8(name), Qt::FindDirectChildrenOnly);
 }
 
 // A caption as the path the core opens: the bytes the file system knows the file by.
@@ -88,8 +115,8 @@ frmMain::frmMain(MessageBoxService* messages, FileDialogRunner fileDialog)
                            Qt::WindowCloseButtonHint),
       windowMessages_(this),
       messages_(messages != nullptr ? *messages : windowMessages_) {
-    setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QString::fromUtf8(ApplicationName));
+    setObjectName(FromUtf8(WindowName));
+    setWindowTitle(FromUtf8(WindowCaption));
     setWindowIcon(ProgramIcon());
     setFixedSize(TwipsToPixels(ClientArea.width), TwipsToPixels(ClientArea.height));
     QPalette white = palette();
@@ -101,27 +128,29 @@ frmMain::frmMain(MessageBoxService* messages, FileDialogRunner fileDialog)
     setAutoFillBackground(true);
     setFont(DesignFont());
 
-    // Created in the order of the tab index, which is also Qt's focus chain.
-    const QString none = FromUtf8(NoFileMarker);
-    cmdSource = AddButton(this, "cmdSource", "Select source file", {120, 120, 1695, 375});
-    cmdSave = AddButton(this, "cmdSave", "Set save file", {120, 600, 1695, 375});
-    lblSource = AddLabel(this, "lblSource", none, {1920, 180, 570, 240});
-    lblSave = AddLabel(this, "lblSave", none, {1920, 660, 570, 240});
-    cmdConvert = AddButton(this, "cmdConvert", "Convert file", {1620, 1800, 1455, 375});
-    Label2 = AddLabel(this, "Label2", QStringLiteral("Line width (in characters):"),
-                      {1920, 1200, 2235, 240});
-    txtLW = new QLineEdit(QStringLiteral("70"), this);
-    txtLW->setObjectName(QStringLiteral("txtLW"));
-    txtLW->setGeometry(TwipsToPixels(TwipsRect{4200, 1140, 315, 360}));
-    txtLW->setMaxLength(2);
-    cmdAbout = AddButton(this, "cmdAbout", "About", {3360, 1800, 1455, 375});
+    // Created in the order of the tab index, which is also the focus chain; the labels take no
+    // focus and so drop out of it.
+    QWidget* previous = nullptr;
+    for (const ControlDesign& design : Controls) {
+        QWidget* control = AddControl(this, design);
+        if (control->focusPolicy() == Qt::NoFocus) {
+            continue;
+        }
+        if (previous != nullptr) {
+            setTabOrder(previous, control);
+        }
+        previous = control;
+    }
+    cmdSource = Find<QPushButton>(*this, "cmdSource");
+    cmdSave = Find<QPushButton>(*this, "cmdSave");
+    lblSource = Find<QLabel>(*this, "lblSource");
+    lblSave = Find<QLabel>(*this, "lblSave");
+    cmdConvert = Find<QPushButton>(*this, "cmdConvert");
+    Label2 = Find<QLabel>(*this, "Label2");
+    txtLW = Find<QLineEdit>(*this, "txtLW");
+    cmdAbout = Find<QPushButton>(*this, "cmdAbout");
     CD = new CommonDialog(this, std::move(fileDialog));
     CD->setObjectName(QStringLiteral("CD"));
-
-    setTabOrder(cmdSource, cmdSave);
-    setTabOrder(cmdSave, cmdConvert);
-    setTabOrder(cmdConvert, txtLW);
-    setTabOrder(txtLW, cmdAbout);
     cmdSource->setFocus();
 
     connect(cmdSource, &QPushButton::clicked, this, &frmMain::cmdSource_Click);
@@ -157,7 +186,7 @@ void frmMain::cmdSave_Click() {
 }
 
 void frmMain::ChooseFile(bool (CommonDialog::*showDialog)(), QLabel& label) {
-    CD->Filter = QString::fromUtf8(TextFileFilter);
+    CD->Filter = FromUtf8(TextFileFilter);
     if (!(CD->*showDialog)()) {
         return;
     }

@@ -1,0 +1,68 @@
+#include <atomic>
+
+#include "cli/InterruptNotice.h"
+#include "conversion/windows/WindowsApi.h"
+
+namespace foldwright::cli {
+
+namespace {
+
+// What the handler writes; set before the handler is armed, and only read by it.
+const char* armedMessage = nullptr;
+DWORD armedLength = 0;
+std::atomic<bool> spoken{false};
+
+// Runs on a thread of its own that the console starts for the event. It writes the notice
+// once, then passes the event on, so that the system's own handling ends the program as the
+// event would have ended it anyway.
+BOOL WINAPI WriteNoticeAndPassOn(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+        case CTRL_CLOSE_EVENT:
+        case CTRL_LOGOFF_EVENT:
+        case CTRL_SHUTDOWN_EVENT:
+            break;
+        default:
+            return FALSE;
+    }
+    if (!spoken.exchange(true)) {
+        HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+        for (DWORD written = 0; written < armedLength;) {
+            DWORD count = 0;
+            if (!WriteFile(error, armedMessage + written, armedLength - written, &count, nullptr) ||
+                count == 0) {
+                break;
+            }
+            written += count;
+        }
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+InterruptNotice::InterruptNotice(std::string message) : message_(std::move(message)) {}
+
+InterruptNotice::~InterruptNotice() {
+    destinationReleased();
+}
+
+void InterruptNotice::destinationEmptying() {
+    if (armed_) {
+        return;
+    }
+    armedMessage = message_.data();
+    armedLength = static_cast<DWORD>(message_.size());
+    armed_ = SetConsoleCtrlHandler(WriteNoticeAndPassOn, TRUE) != FALSE;
+}
+
+void InterruptNotice::destinationReleased() {
+    if (!armed_) {
+        return;
+    }
+    SetConsoleCtrlHandler(WriteNoticeAndPassOn, FALSE);
+    armed_ = false;
+}
+
+}  // namespace foldwright::cli

@@ -1,0 +1,148 @@
+// foldwright-cli.exe run as its own process under Wine: wide arguments, binary standard
+// streams, and the messages and exit statuses of the Linux converter.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "conversion/windows/WideText.h"
+#include "conversion/windows/WindowsApi.h"
+#include "tests/support/ReferenceWrap.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace foldwright {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TemporaryFolder;
+
+struct Finished {
+    DWORD status = 0;
+    std::string out;
+    std::string err;
+};
+
+std::wstring Quoted(const std::wstring& argument) {
+    std::wstring quoted = L"\"";
+    for (const wchar_t c : argument) {
+        if (c == L'"') {
+            quoted += L'\\';
+        }
+        quoted += c;
+    }
+    return quoted + L"\"";
+}
+
+HANDLE Inheritable(const fs::path& path, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+class Cli : public ::testing::Test {
+protected:
+    // Runs the converter on `arguments` with `input` on standard input, both output streams
+    // going to files.
+    Finished run(const std::vector<std::wstring>& arguments, const std::string& input = "") {
+        const fs::path in = folder.path() / "stdin.bin";
+        const fs::path out = folder.path() / "stdout.bin";
+        const fs::path err = folder.path() / "stderr.bin";
+        std::ofstream(in, std::ios::binary) << input;
+        std::wstring command = Quoted(L"Z:" FOLDWRIGHT_CLI_PATH);
+        for (const std::wstring& argument : arguments) {
+            command += L" " + Quoted(argument);
+        }
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = Inheritable(in, GENERIC_READ, OPEN_EXISTING);
+        startup.hStdOutput = Inheritable(out, GENERIC_WRITE, CREATE_ALWAYS);
+        startup.hStdError = Inheritable(err, GENERIC_WRITE, CREATE_ALWAYS);
+        PROCESS_INFORMATION process{};
+        Finished result;
+        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                           &startup, &process)) {
+            EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
+            GetExitCodeProcess(process.hProcess, &result.status);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        } else {
+            ADD_FAILURE() << "cannot start the converter: " << GetLastError();
+        }
+        for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+            CloseHandle(handle);
+        }
+        result.out = ReadFile(out);
+        result.err = ReadFile(err);
+        return result;
+    }
+
+    std::wstring path(const std::string& name) { return WideFromUtf8(folder.file(name)); }
+
+    TemporaryFolder folder;
+};
+
+const std::string Source =
+    "The quick brown fox jumps over the lazy dog\r\nshort\rlone\x1A"
+    "cr\n\xC3\xA9t\xC3\xA9 et hiver";
+
+TEST_F(Cli, ConvertsAFileQuietlyWithStatusZero) {
+    const std::wstring in = WideFromUtf8(folder.write("in.txt", Source));
+    const Finished result = run({L"-w", L"20", in, path("out.txt")});
+    EXPECT_EQ(result.status, 0U) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(ReadFile(folder.file("out.txt")), testing::ReferenceWrap(Source, 20).output);
+}
+
+TEST_F(Cli, TakesWideArgumentsForNamesOutsideTheAnsiCodePage) {
+    const fs::path in = folder.path() / L"Grüße 漢字.txt";
+    std::ofstream(in, std::ios::binary) << Source;
+    const fs::path out = folder.path() / L"Ωμέγα \U0001F600.txt";
+    const Finished result = run({L"--width=25", in.wstring(), out.wstring()});
+    EXPECT_EQ(result.status, 0U) << result.err;
+    EXPECT_EQ(ReadFile(out), testing::ReferenceWrap(Source, 25).output);
+}
+
+TEST_F(Cli, CopiesStandardInputToStandardOutputByteForByte) {
+    const Finished result = run({L"-w", L"30", L"-", L"-"}, Source);
+    EXPECT_EQ(result.status, 0U) << result.err;
+    EXPECT_EQ(result.out, testing::ReferenceWrap(Source, 30).output);
+}
+
+TEST_F(Cli, AnswersTheWidthQuestionNoWithoutATerminalAndYesWhenTold) {
+    const std::wstring in = WideFromUtf8(folder.write("in.txt", Source));
+    const Finished declined = run({L"-w", L"5", in, path("out.txt")});
+    EXPECT_EQ(declined.status, 1U);
+    EXPECT_NE(declined.err.find("Would you like to continue? no"), std::string::npos)
+        << declined.err;
+    EXPECT_FALSE(fs::exists(folder.file("out.txt")));
+    const Finished accepted = run({L"-y", L"-w", L"5", in, path("out.txt")});
+    EXPECT_EQ(accepted.status, 0U) << accepted.err;
+    EXPECT_EQ(ReadFile(folder.file("out.txt")), testing::ReferenceWrap(Source, 5).output);
+}
+
+TEST_F(Cli, RefusalsAndFailuresGiveStatusOneAndWrongUsageTwo) {
+    const std::wstring in = WideFromUtf8(folder.write("in.txt", "keep"));
+    const Finished same = run({in, in});
+    EXPECT_EQ(same.status, 1U);
+    // Standard error stays a text stream, whose lines end in CR LF on Windows; standard output
+    // is binary, since it may carry the converted text.
+    EXPECT_EQ(same.err, "foldwright-cli: \"Source\" and \"Save\" files can not be the same.\r\n");
+    const Finished missing = run({path("missing.txt"), path("out.txt")});
+    EXPECT_EQ(missing.status, 1U);
+    EXPECT_NE(missing.err.find("missing.txt"), std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(folder.file("out.txt")));
+    const Finished usage = run({L"--no-such-option", in, path("out.txt")});
+    EXPECT_EQ(usage.status, 2U);
+    EXPECT_NE(usage.err.find("foldwright-cli --help"), std::string::npos) << usage.err;
+    const Finished version = run({L"--version"});
+    EXPECT_EQ(version.status, 0U);
+    EXPECT_EQ(version.out, "foldwright-cli 1.00\n");
+    EXPECT_EQ(ReadFile(folder.file("in.txt")), "keep");
+}
+
+}  // namespace
+}  // namespace foldwright

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/win32/FileDialogRequest.h"
+
+namespace foldwright::testing {
+
+// Stands in for the file dialogs: records what each dialog was asked to show and closes it
+// the way the test said, one answer per dialog in order.
+class FakeFileDialog {
+public:
+    // The user picks `path`.
+    void choose(std::wstring path) { answers_.emplace_back(std::move(path)); }
+    // The user cancels.
+    void cancel() { answers_.emplace_back(std::nullopt); }
+
+    ui::FileDialogRunner runner() {
+        return [this](HWND owner, const ui::FileDialogRequest& request) {
+            requests.push_back(request);
+            owners.push_back(owner);
+            if (answers_.empty()) {
+                ADD_FAILURE() << "a file dialog showed that the test did not expect";
+                return std::optional<std::wstring>();
+            }
+            std::optional<std::wstring> answer = answers_.front();
+            answers_.pop_front();
+            return answer;
+        };
+    }
+
+    std::vector<ui::FileDialogRequest> requests;
+    std::vector<HWND> owners;
+
+private:
+    std::deque<std::optional<std::wstring>> answers_;
+};
+
+}  // namespace foldwright::testing

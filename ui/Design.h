@@ -1,0 +1,63 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "conversion/RunConversion.h"
+#include "ui/Centring.h"
+#include "ui/Twips.h"
+
+namespace foldwright::ui {
+
+// The design of the window `frmMain`, which every renderer of it follows: its caption, its
+// client area, its font and its controls with their places. Each toolkit's window creates the
+// controls from this table; nothing of the design stands anywhere else.
+
+inline constexpr std::string_view WindowName = "frmMain";
+inline constexpr std::string_view WindowCaption = "Foldwright";
+inline constexpr TwipsSize ClientArea{6495, 2280};
+
+struct FontDesign {
+    std::string_view face;
+    double points;
+    int weight;  // 400 is regular
+    bool italic;
+    bool underline;
+    bool strikeOut;
+    int characterSet;  // 0 is ANSI
+};
+
+inline constexpr FontDesign WindowFont{"Arial", 9.75, 400, false, false, false, 0};
+
+enum class ControlKind {
+    CommandButton,  // takes the focus; Enter or Space presses it; never a default button
+    Label,          // sizes itself to its one-line caption, transparent, never takes the focus
+    TextBox,        // one line, takes the focus
+};
+
+struct ControlDesign {
+    std::string_view name;
+    ControlKind kind;
+    std::string_view caption;  // a label's or button's caption, a text box's text
+    TwipsRect place;           // a label's width is that of its first caption
+    int maxLength;             // of a text box; 0 sets no limit
+};
+
+// The controls in the order of their tab index, which is the order they are created in. The
+// labels hold their places in it but never take the focus.
+inline constexpr ControlDesign Controls[] = {
+    {"cmdSource", ControlKind::CommandButton, "Select source file", {120, 120, 1695, 375}, 0},
+    {"cmdSave", ControlKind::CommandButton, "Set save file", {120, 600, 1695, 375}, 0},
+    {"lblSource", ControlKind::Label, NoFileMarker, {1920, 180, 570, 240}, 0},
+    {"lblSave", ControlKind::Label, NoFileMarker, {1920, 660, 570, 240}, 0},
+    {"cmdConvert", ControlKind::CommandButton, "Convert file", {1620, 1800, 1455, 375}, 0},
+    {"Label2", ControlKind::Label, "Line width (in characters):", {1920, 1200, 2235, 240}, 0},
+    {"txtLW", ControlKind::TextBox, "70", {4200, 1140, 315, 360}, 2},
+    {"cmdAbout", ControlKind::CommandButton, "About", {3360, 1800, 1455, 375}, 0},
+};
+
+// The design of the control called `name`; a name that the design lacks is a programming error
+// and throws std::out_of_range.
+const ControlDesign& Control(std::string_view name);
+
+}  // namespace foldwright::ui

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "conversion/windows/WindowsApi.h"
+
+#include "ui/win32/ScreenDensity.h"
+
+namespace foldwright::ui {
+
+// The full size of the primary screen in pixels, the task bar not subtracted.
+SIZE PrimaryScreenSize();
+
+// Places `window` in the middle of a screen of `screen` pixels: its outer size (frame and
+// caption included) and the screen's, in twips at `density`, halves kept, then back to whole
+// pixels as the design's rectangles are. A window larger than the screen gets a negative
+// position, unclamped.
+void CentreOnScreen(HWND window, SIZE screen, ScreenDensity density);
+
+}  // namespace foldwright::ui

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "conversion/windows/WindowsApi.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/MessageBoxService.h"
+#include "ui/win32/CommonDialog.h"
+#include "ui/win32/FileDialogRequest.h"
+#include "ui/win32/Win32MessageBoxService.h"
+
+namespace foldwright::ui {
+
+// The program's one window on Win32: choose a source and a destination file, set the line
+// width, convert. The two path labels are the only record of the chosen files. It is a window
+// of the dialog class, so that the dialog manager moves the focus with Tab and presses the
+// focused button with Enter or Space; created, it is not yet visible.
+class frmMain {
+public:
+    // The window on MessageBoxW and the common file dialogs.
+    explicit frmMain(HINSTANCE instance);
+    // The window on the given message boxes and file dialogs, which tests supply.
+    frmMain(HINSTANCE instance, MessageBoxService& messages, FileDialogRunner fileDialog);
+    ~frmMain();
+    frmMain(const frmMain&) = delete;
+    frmMain& operator=(const frmMain&) = delete;
+
+    HWND handle() const { return window_; }
+    // The control of the design called `name`, or nullptr.
+    HWND control(std::string_view name) const;
+
+    // Centres the window on the primary screen. Runs once, before the window is first shown.
+    void frmMain_Load();
+
+    // Gives a message of the message loop to the dialog manager first: true when it has
+    // handled it (Tab, Enter, Space and the rest of the keyboard interface).
+    bool TranslateDialogMessage(MSG& message);
+
+    // Ends the message loop once the window has been closed, as the program's window does.
+    void endProgramOnClose() { endProgramOnClose_ = true; }
+
+private:
+    frmMain(HINSTANCE instance, MessageBoxService* messages, FileDialogRunner fileDialog);
+
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void createControls();
+    void command(int id);
+    // The focused push button's id, as the dialog manager asks for the default button: Enter
+    // presses the focused button and nothing else.
+    LRESULT defaultButton() const;
+
+    void cmdSource_Click();
+    void cmdSave_Click();
+    void cmdConvert_Click();
+    void cmdAbout_Click();
+    // The steps that both file commands share: set the filter, show the dialog, and write the
+    // chosen path into `label`; a cancelled or failed dialog leaves the label as it was.
+    void ChooseFile(bool (CommonDialog::*showDialog)(HWND), HWND label);
+
+    HINSTANCE instance_;
+    Win32MessageBoxService windowMessages_;
+    MessageBoxService& messages_;
+    CommonDialog CD;
+    HFONT font_ = nullptr;
+    HBRUSH background_ = nullptr;
+    HWND window_ = nullptr;
+    std::vector<HWND> controls_;  // in the order of the design
+    bool endProgramOnClose_ = false;
+};
+
+// The text of a window or control.
+std::wstring WindowText(HWND window);
+
+}  // namespace foldwright::ui
