@@ -3,8 +3,9 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
-#include "cli/InterruptNotice.h"
+#include "cli/InterruptHandlers.h"
 
 namespace foldwright::cli {
 
@@ -32,18 +33,9 @@ extern "C" void WriteNoticeAndEnd(int signal) {
 
 }  // namespace
 
-InterruptNotice::InterruptNotice(std::string message) : message_(std::move(message)) {}
-
-InterruptNotice::~InterruptNotice() {
-    destinationReleased();
-}
-
-void InterruptNotice::destinationEmptying() {
-    if (armed_) {
-        return;
-    }
-    armedMessage = message_.data();
-    armedLength = message_.size();
+bool ArmInterruptHandlers(std::string_view message) {
+    armedMessage = message.data();
+    armedLength = message.size();
     struct sigaction action {};
     action.sa_handler = WriteNoticeAndEnd;
     action.sa_flags = static_cast<int>(SA_RESETHAND);  // glibc spells it as an unsigned value
@@ -59,17 +51,13 @@ void InterruptNotice::destinationEmptying() {
             ::sigaction(Interruptions[i], &action, nullptr);
         }
     }
-    armed_ = true;
+    return true;
 }
 
-void InterruptNotice::destinationReleased() {
-    if (!armed_) {
-        return;
-    }
+void DisarmInterruptHandlers() {
     for (std::size_t i = 0; i < Interruptions.size(); ++i) {
         ::sigaction(Interruptions[i], &previousActions[i], nullptr);
     }
-    armed_ = false;
 }
 
 }  // namespace foldwright::cli

@@ -1,6 +1,7 @@
 #include <atomic>
+#include <string_view>
 
-#include "cli/InterruptNotice.h"
+#include "cli/InterruptHandlers.h"
 #include "conversion/windows/WindowsApi.h"
 
 namespace foldwright::cli {
@@ -42,27 +43,14 @@ BOOL WINAPI WriteNoticeAndPassOn(DWORD event) {
 
 }  // namespace
 
-InterruptNotice::InterruptNotice(std::string message) : message_(std::move(message)) {}
-
-InterruptNotice::~InterruptNotice() {
-    destinationReleased();
+bool ArmInterruptHandlers(std::string_view message) {
+    armedMessage = message.data();
+    armedLength = static_cast<DWORD>(message.size());
+    return SetConsoleCtrlHandler(WriteNoticeAndPassOn, TRUE) != FALSE;
 }
 
-void InterruptNotice::destinationEmptying() {
-    if (armed_) {
-        return;
-    }
-    armedMessage = message_.data();
-    armedLength = static_cast<DWORD>(message_.size());
-    armed_ = SetConsoleCtrlHandler(WriteNoticeAndPassOn, TRUE) != FALSE;
-}
-
-void InterruptNotice::destinationReleased() {
-    if (!armed_) {
-        return;
-    }
+void DisarmInterruptHandlers() {
     SetConsoleCtrlHandler(WriteNoticeAndPassOn, FALSE);
-    armed_ = false;
 }
 
 }  // namespace foldwright::cli

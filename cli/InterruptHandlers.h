@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+namespace foldwright::cli {
+
+// The platform's part of InterruptNotice: handlers for the interruptions (Ctrl+C, SIGTERM,
+// SIGHUP; the console's break events on Windows) that write `message` to standard error and
+// then let the interruption end the program as it would have anyway. `message` must stay as it
+// is until the handlers are disarmed; the handler itself may do no more than write it. False
+// when no handler could be installed.
+bool ArmInterruptHandlers(std::string_view message);
+// Puts back what the interruptions did before.
+void DisarmInterruptHandlers();
+
+}  // namespace foldwright::cli
