@@ -7,6 +7,7 @@
 
 #include "conversion/ConversionObserver.h"
 #include "conversion/FileSystem.h"
+#include "conversion/LineEnding.h"
 #include "conversion/MessageBoxService.h"
 #include "conversion/TextReader.h"
 
@@ -31,6 +32,7 @@ struct ConversionServices {
     // it wants from the result instead.
     bool reportSuccess = true;
     std::size_t blockSize = TextReader::DefaultBlockSize;
+    LineEnding lineEnding = LineEnding::CrLf;
 };
 
 }  // namespace foldwright
