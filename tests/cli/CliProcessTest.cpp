@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -880,6 +881,52 @@ TEST_F(CliProcess, InterruptionNoticeNeverLandsInTheSourceWhenStandardErrorIsClo
     const Descriptor left = OpenFile(fed.path, O_RDONLY | O_NONBLOCK);
     char buffer[256];
     EXPECT_LE(::read(left.get(), buffer, sizeof buffer), 0) << "the source was written to";
+}
+
+// --- Terminals and other devices -------------------------------------------------------------
+
+// foldwright-cli - - typed in a terminal works as cat does: lines typed, lines wrapped.
+TEST_F(CliProcess, ConvertsWhatIsTypedOnTheTerminalThatIsBothStandardInputAndOutput) {
+    PseudoTerminal typist;
+    ASSERT_TRUE(typist.ok());
+    const std::string typed = SourceText + "\x04";  // the line, then the end of the input
+    ASSERT_EQ(::write(typist.master.get(), typed.data(), typed.size()),
+              static_cast<ssize_t>(typed.size()));
+    const Finished finished = Child(FOLDWRIGHT_CLI_PATH, {"-w", "20", "-", "-"},
+                                    Streams{typist.terminal->get(), typist.terminal->get()})
+                                  .finish();
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_NE(typist.read().find("jumps over the lazy"), std::string::npos);
+}
+
+// A sysfs file has a size of 4096 whatever it holds: it is converted to its end.
+TEST_F(CliProcess, ConvertsAFileWhoseSizeIsLargerThanWhatItHolds) {
+    std::optional<std::string> found;
+    std::string content;
+    for (const char* candidate : {"/sys/kernel/mm/transparent_hugepage/enabled",
+                                  "/sys/kernel/mm/transparent_hugepage/defrag", "/sys/power/state",
+                                  "/sys/kernel/mm/ksm/run"}) {
+        std::error_code error;
+        const auto size = fs::file_size(candidate, error);
+        if (error || size == 0) {
+            continue;
+        }
+        content = ReadFile(candidate);
+        if (!content.empty() && content.size() < size && content.size() < 70 &&
+            std::count(content.begin(), content.end(), '\n') == 1 && content.ends_with('\n')) {
+            found = candidate;
+            break;
+        }
+    }
+    if (!found) {
+        GTEST_SKIP() << "no sysfs file here whose size is larger than its one short line";
+    }
+    const Finished finished = RunCli({*found, destination});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    content.insert(content.size() - 1, "\r");
+    EXPECT_EQ(ReadFile(destination), content);
 }
 
 }  // namespace
