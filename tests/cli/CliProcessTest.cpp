@@ -929,5 +929,30 @@ TEST_F(CliProcess, ConvertsAFileWhoseSizeIsLargerThanWhatItHolds) {
     EXPECT_EQ(ReadFile(destination), content);
 }
 
+// With standard output on the terminal that standard error is, a progress line would stand among
+// the written lines.
+TEST_F(CliProcess, DrawsNoProgressLineOnTheTerminalThatTheLinesAreWrittenTo) {
+    PseudoTerminal screen;
+    ASSERT_TRUE(screen.ok());
+    FedSource fed(folder);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    Child converter(FOLDWRIGHT_CLI_PATH, {fed.path, "-"},
+                    Streams{devNull.get(), screen.terminal->get(), screen.terminal->get()});
+    ASSERT_TRUE(fed.connect());
+    std::string drawn;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1600);
+    while (std::chrono::steady_clock::now() < until) {
+        fed.feed(SourceText);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        drawn += screen.read();
+    }
+    fed.close();
+    const Finished finished = converter.finish();
+    drawn += screen.read();
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_NE(drawn.find("The quick brown fox jumps over the lazy dog"), std::string::npos);
+    EXPECT_EQ(drawn.find("foldwright-cli"), std::string::npos) << drawn;
+}
+
 }  // namespace
 }  // namespace foldwright
