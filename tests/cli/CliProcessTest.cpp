@@ -954,5 +954,29 @@ TEST_F(CliProcess, DrawsNoProgressLineOnTheTerminalThatTheLinesAreWrittenTo) {
     EXPECT_EQ(drawn.find("foldwright-cli"), std::string::npos) << drawn;
 }
 
+// --- Limits -----------------------------------------------------------------------------------
+
+// Beyond the file-size limit a write fails, and the user reads why, rather than the program
+// ending by SIGXFSZ without a word.
+TEST_F(CliProcess, ReportsTheFileSizeLimitAsAFailedWriteOfAnIncompleteSaveFile) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        text += SourceText;
+    }
+    folder.write("in.txt", text);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    const Finished finished =
+        Child("/bin/sh",
+              {"-c", "ulimit -f 2 && exec \"$0\" \"$@\"", FOLDWRIGHT_CLI_PATH, source, destination},
+              Streams{devNull.get()})
+            .finish();
+    EXPECT_EQ(finished.signal, 0);
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, "foldwright-cli: Could not write the save file \"" + destination +
+                                "\": File too large. The save file \"" + destination +
+                                "\" is incomplete.\n");
+    EXPECT_LE(fs::file_size(destination), 2u * 512);
+}
+
 }  // namespace
 }  // namespace foldwright
