@@ -180,7 +180,7 @@ ConversionResult Conversion::convert() {
             if (!failure) {
                 ByteSink& sink =
                     meter_->startWriting(*destination_, source_->factsWhenOpened().size);
-                TextWriter writer(sink, services_.blockSize);
+                TextWriter writer(sink, services_.blockSize, services_.lineEnding);
                 result = WrapLines(*reader_, writer, request_.width);
                 writer.flush();
                 destination_->close();
