@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ClassifierPaths.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/WrapInMemory.h"
 
@@ -27,11 +28,11 @@ void PrintTo(const WrapCase& c, std::ostream* os) {
 class WrapLinesCases : public ::testing::TestWithParam<WrapCase> {};
 
 // Every case holds for the streaming code with its usual blocks, with blocks of a few bytes, on
-// the portable path and the fastest one, and for the literal model of the rules.
+// every classifier path that this processor runs, and for the literal model of the rules.
 TEST_P(WrapLinesCases, WritesTheExpectedLines) {
     const WrapCase& c = GetParam();
     const auto width = static_cast<LineWidth>(c.width);
-    for (const ClassifierPath path : {ClassifierPath::Portable, FastestClassifierPath()}) {
+    for (const ClassifierPath path : testing::ClassifierPaths()) {
         for (const std::size_t block : {std::size_t{1} << 20, std::size_t{1}, std::size_t{3}}) {
             const auto wrapped = WrapInMemory(c.source, width, block, block == 1 ? 1 : 2, path);
             EXPECT_EQ(wrapped.output, c.expected) << "block size " << block;
