@@ -103,6 +103,13 @@ BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w70_portable, CorpusKind::ProseLf, 70,
 BENCHMARK_CAPTURE(WrapCorpus, utf8_heavy_w70_portable, CorpusKind::Utf8, 70,
                   foldwright::ClassifierPath::Portable)
     ->Unit(benchmark::kMillisecond);
+// The SSE2 classifier, which the 32-bit build runs where the processor has it.
+BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w70_sse2, CorpusKind::ProseLf, 70,
+                  foldwright::ClassifierPath::Sse2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, utf8_heavy_w70_sse2, CorpusKind::Utf8, 70,
+                  foldwright::ClassifierPath::Sse2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w0, CorpusKind::ProseLf, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w32767, CorpusKind::ProseLf, 32767)
     ->Unit(benchmark::kMillisecond);
