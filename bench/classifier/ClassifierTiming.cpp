@@ -18,6 +18,7 @@
 #include "conversion/TextReader.h"
 #include "conversion/TextWriter.h"
 #include "conversion/WrapLines.h"
+#include "tests/support/ClassifierPaths.h"
 
 namespace {
 
@@ -31,21 +32,6 @@ struct Corpus {
 
 constexpr Corpus Corpora[] = {{"(a) prose-lf", CorpusKind::ProseLf},
                               {"(d) utf8", CorpusKind::Utf8}};
-
-constexpr ClassifierPath Paths[] = {ClassifierPath::Portable, ClassifierPath::Sse2,
-                                    ClassifierPath::Vector};
-
-const char* NameOf(ClassifierPath path) {
-    switch (path) {
-        case ClassifierPath::Portable:
-            return "portable";
-        case ClassifierPath::Sse2:
-            return "SSE2";
-        case ClassifierPath::Vector:
-            return "AVX2";
-    }
-    return "unknown";
-}
 
 // Takes the bytes and forgets them, but for their count.
 class CountingSink final : public foldwright::ByteSink {
@@ -123,21 +109,18 @@ int main(int argc, char** argv) {
         source.append(foldwright::ClassifyLookahead, '\0');
         const Classified expected = Classify(ClassifierPath::Portable, source);
         const std::uint64_t expectedWritten = Wrap(ClassifierPath::Portable, source);
-        for (const ClassifierPath path : Paths) {
-            if (!foldwright::CanRun(path)) {
-                continue;
-            }
+        for (const ClassifierPath path : foldwright::testing::ClassifierPaths()) {
             Classified classified;
             const double classifying = MedianMegabytesPerSecond(
                 size, rounds, [&] { classified = Classify(path, source); });
             std::uint64_t written = 0;
             const double wrapping =
                 MedianMegabytesPerSecond(size, rounds, [&] { written = Wrap(path, source); });
-            std::printf("%-14s %-9s %18.0f %16.0f\n", corpus.name, NameOf(path), classifying,
-                        wrapping);
+            std::printf("%-14s %-9s %18.0f %16.0f\n", corpus.name,
+                        foldwright::testing::NameOf(path), classifying, wrapping);
             if (classified.digest != expected.digest || written != expectedWritten) {
                 std::printf("  the %s path's result differs from the portable path's\n",
-                            NameOf(path));
+                            foldwright::testing::NameOf(path));
                 same = false;
             }
         }
