@@ -8,39 +8,37 @@ namespace foldwright {
 
 namespace {
 
-// What this processor has, asked once.
-#ifdef FOLDWRIGHT_CLASSIFIER_SSE2
-bool ProcessorHasSse2() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("sse2") != 0);
-    return has;
-}
-#else
-constexpr bool ProcessorHasSse2() {
-    return false;
-}
-#endif
+// The vector extensions of this processor that this build has a classifier for. The processor
+// is asked here rather than left to the compiler's start-up code, which a static initializer
+// could run before; AVX2 is built only where SSE2 is.
+struct Extensions {
+    bool sse2 = false;
+    bool avx2 = false;
+};
 
+Extensions AskProcessor() {
+    Extensions has;
+#ifdef FOLDWRIGHT_CLASSIFIER_SSE2
+    __builtin_cpu_init();
+    has.sse2 = __builtin_cpu_supports("sse2") != 0;
+#endif
 #ifdef FOLDWRIGHT_CLASSIFIER_AVX2
-bool ProcessorHasAvx2() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+    has.avx2 = __builtin_cpu_supports("avx2") != 0;
+#endif
     return has;
 }
-#else
-constexpr bool ProcessorHasAvx2() {
-    return false;
-}
-#endif
 
 }  // namespace
 
 bool CanRun(ClassifierPath path) {
+    static const Extensions has = AskProcessor();
     switch (path) {
         case ClassifierPath::Portable:
             return true;
         case ClassifierPath::Vector:
-            return ProcessorHasAvx2();
+            return has.avx2;
         case ClassifierPath::Sse2:
-            return ProcessorHasSse2();
+            return has.sse2;
     }
     return false;
 }
