@@ -12,8 +12,8 @@
 #include <QWindow>
 #include <vector>
 
+#include "tests/support/NamedCase.h"
 #include "tests/ui/DesignedControls.h"
-#include "tests/ui/NamedCase.h"
 #include "tests/ui/qt/WindowFixture.h"
 
 namespace foldwright {
