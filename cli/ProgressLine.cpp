@@ -3,12 +3,11 @@
 #include <cstdio>
 #include <ostream>
 
+#include "cli/MessageLine.h"
+
 namespace foldwright::cli {
 
 namespace {
-
-// Back to the start of the line, and everything on it erased.
-constexpr char ClearLine[] = "\r\x1B[K";
 
 std::string Bytes(double bytes) {
     static constexpr const char* Units[] = {"B", "KiB", "MiB", "GiB", "TiB"};
@@ -49,7 +48,7 @@ void ProgressLine::progressed(const ConversionProgress& progress) {
         return;
     }
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    terminal_ << ClearLine << "foldwright-cli: " << Describe(progress, seconds) << std::flush;
+    terminal_ << ClearLine << MessagePrefix << Describe(progress, seconds) << std::flush;
     drawn_ = now;
     shown_ = true;
 }

@@ -140,7 +140,7 @@ TEST_F(Cli, RefusalsAndFailuresGiveStatusOneAndWrongUsageTwo) {
     EXPECT_NE(usage.err.find("foldwright-cli --help"), std::string::npos) << usage.err;
     const Finished version = run({L"--version"});
     EXPECT_EQ(version.status, 0U);
-    EXPECT_EQ(version.out, "foldwright-cli 1.00\n");
+    EXPECT_TRUE(version.out.starts_with("foldwright-cli (Foldwright) 1.00\n")) << version.out;
     EXPECT_EQ(ReadFile(folder.file("in.txt")), "keep");
 }
 
