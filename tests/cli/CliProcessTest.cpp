@@ -582,5 +582,95 @@ TEST_F(CliProcess, PrintsHelpOnStandardOutputAndConvertsNothing) {
     EXPECT_FALSE(fs::exists(destination));
 }
 
+// --- Streams the program was started without --------------------------------------------------
+
+// The converter started by a shell with `redirections` applied, as a user's command line would.
+Child StartedWith(const std::string& redirections, const std::vector<std::string>& arguments,
+                  const Streams& streams) {
+    std::vector<std::string> shell{"-c", "exec \"$0\" \"$@\" " + redirections, FOLDWRIGHT_CLI_PATH};
+    shell.insert(shell.end(), arguments.begin(), arguments.end());
+    return Child("/bin/sh", shell, streams);
+}
+
+struct ClosedStreamCase {
+    const char* name;
+    const char* redirections;
+    std::vector<std::string> arguments;
+    std::string err;
+};
+
+void PrintTo(const ClosedStreamCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ClosedStandardStreams : public CliProcess,
+                              public ::testing::WithParamInterface<ClosedStreamCase> {};
+
+// A closed stream stays unusable: no file that the program opens takes its place.
+TEST_P(ClosedStandardStreams, FailWithTheSystemsReasonAndLeaveTheFilesAsTheyWere) {
+    const ClosedStreamCase& c = GetParam();
+    folder.write("out.txt", OldDestination);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    const Finished finished =
+        StartedWith(c.redirections, Fill(c.arguments), Streams{devNull.get()}).finish();
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, c.err);
+    EXPECT_EQ(finished.out, "");
+    EXPECT_EQ(ReadFile(source), SourceText);
+    EXPECT_EQ(ReadFile(destination), OldDestination);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ClosedStandardStreams,
+    ::testing::Values(
+        ClosedStreamCase{"output_closed",
+                         ">&-",
+                         {"{src}", "-"},
+                         "foldwright-cli: Could not write the save file \"(standard output)\": Bad "
+                         "file descriptor. The save file \"(standard output)\" is incomplete.\n"},
+        ClosedStreamCase{"input_closed",
+                         "<&-",
+                         {"-", "{dst}"},
+                         "foldwright-cli: Could not read the source file \"(standard input)\": "
+                         "Bad file descriptor.\n"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// The notice of an interruption goes to standard error or nowhere, never into a file that took
+// the number of a closed standard error.
+TEST_F(CliProcess, InterruptionNoticeNeverLandsInTheSaveFileWhenStandardErrorIsClosed) {
+    folder.write("out.txt", OldDestination);
+    FedSource fed(folder);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    Child converter = StartedWith("<&- 2>&-", {fed.path, destination}, Streams{devNull.get()});
+    ASSERT_TRUE(fed.connect());
+    fed.feed("The first words of a source that goes on and on");
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(destination) == 0; }))
+        << "the save file was never emptied";
+    ::kill(converter.pid(), SIGTERM);
+    const Finished finished = converter.finish();
+    EXPECT_EQ(finished.signal, SIGTERM);
+    EXPECT_EQ(ReadFile(destination).find("foldwright-cli"), std::string::npos)
+        << ReadFile(destination);
+}
+
+// Standard input opened for reading and writing on the source, and standard error closed: the
+// notice must not be written into the source.
+TEST_F(CliProcess, InterruptionNoticeNeverLandsInTheSourceWhenStandardErrorIsClosed) {
+    FedSource fed(folder);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    Child converter =
+        StartedWith("0<>'" + fed.path + "' 2>&-", {"-", destination}, Streams{devNull.get()});
+    ASSERT_TRUE(fed.connect());
+    fed.feed("The first words of a source that goes on and on");
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(destination); })) << "the save file never came";
+    ::kill(converter.pid(), SIGTERM);
+    const Finished finished = converter.finish();
+    EXPECT_EQ(finished.signal, SIGTERM);
+    // What is left in the pipe after the converter has read what it was fed.
+    const Descriptor left = OpenFile(fed.path, O_RDONLY | O_NONBLOCK);
+    char buffer[256];
+    EXPECT_LE(::read(left.get(), buffer, sizeof buffer), 0) << "the source was written to";
+}
+
 }  // namespace
 }  // namespace foldwright
