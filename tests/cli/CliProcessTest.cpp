@@ -127,6 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "foldwright-cli: warning: 9 lines have a word longer than 0 "
                        "characters; each such word was written whole on a line of its own.\n",
                        "The\r\nquick\r\nbrown\r\nfox\r\njumps\r\nover\r\nthe\r\nlazy\r\ndog\r\n"},
+        // The warning gives the width that wrapping used: 4.5 rounds half to even.
+        ConversionCase{"warning_gives_the_rounded_width",
+                       {"-w", " 4.5 ", "-y", "{src}", "{dst}"},
+                       0,
+                       "foldwright-cli: warning: 3 lines have a word longer than 4 "
+                       "characters; each such word was written whole on a line of its own.\n",
+                       "The\r\nquick\r\nbrown\r\nfox\r\njumps\r\nover\r\nthe\r\nlazy\r\ndog\r\n"},
         ConversionCase{"small_width_without_a_terminal_is_declined",
                        {"-w", "10", "{src}", "{dst}"},
                        1,
