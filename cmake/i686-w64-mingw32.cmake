@@ -28,6 +28,10 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
 # Test programs, and GoogleTest's discovery of their cases, run under Wine in a prefix of the
-# build folder's own, which the wrapper prepares once before the first program.
+# build folder's own, which the wrapper prepares once before the first program; a second build
+# folder may share the first one's (FOLDWRIGHT_WINE_PREFIX) instead of making its own.
+if(NOT FOLDWRIGHT_WINE_PREFIX)
+    set(FOLDWRIGHT_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
+endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run
-    ${CMAKE_BINARY_DIR}/wine)
+    ${FOLDWRIGHT_WINE_PREFIX})

@@ -14,16 +14,15 @@ add_custom_command(OUTPUT ${cli_help}
     COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:foldwright-cli> --help > ${cli_help}
     DEPENDS foldwright-cli
     COMMENT "The converter's help, for README.txt")
-set(windows_packages ${CMAKE_BINARY_DIR}/${package_name}.msi ${CMAKE_BINARY_DIR}/${package_name}.zip)
-add_custom_command(OUTPUT ${windows_packages}
+# Made afresh at every build of the target: their times come from the commit, which the build
+# does not track.
+add_custom_target(package
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/windows-package
             --source-dir ${PROJECT_SOURCE_DIR} --version ${FOLDWRIGHT_DISPLAY_VERSION}
             --staging ${package_folder}/${package_name} --icon ${FOLDWRIGHT_ICON_FILE}
             --help-text ${cli_help} --zip ${CMAKE_BINARY_DIR}/${package_name}.zip
             --msi ${CMAKE_BINARY_DIR}/${package_name}.msi
             $<TARGET_FILE:Foldwright> $<TARGET_FILE:foldwright-cli>
-    DEPENDS Foldwright foldwright-cli ${cli_help} ${FOLDWRIGHT_ICON_FILE} ${PROJECT_SOURCE_DIR}/LICENSE
-            ${CMAKE_CURRENT_LIST_DIR}/windows-package ${CMAKE_CURRENT_LIST_DIR}/Foldwright.wxs
-            ${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${CMAKE_CURRENT_LIST_DIR}/THIRD-PARTY-NOTICES.txt
+    DEPENDS Foldwright foldwright-cli ${cli_help} ${FOLDWRIGHT_ICON_FILE}
+    BYPRODUCTS ${CMAKE_BINARY_DIR}/${package_name}.msi ${CMAKE_BINARY_DIR}/${package_name}.zip
     COMMENT "The Windows installer and portable zip")
-add_custom_target(package DEPENDS ${windows_packages})
