@@ -1,7 +1,8 @@
 #include <fstream>
 
+#include <windows.h>
+
 #include "cli/Terminal.h"
-#include "conversion/windows/WindowsApi.h"
 
 namespace foldwright::cli {
 

@@ -232,7 +232,7 @@ ConversionResult RunConversion(const std::string& sourcePath, const std::string&
     }
     const Width width = std::get<Width>(parsed);
     if (width.value < SuggestedMinimumWidth &&
-        messageBox.ShowMessage(std::string(messages::WidthQuestion), QuestionStyle) == IDNO) {
+        messageBox.ShowMessage(std::string(messages::WidthQuestion), QuestionStyle) == NoAnswer) {
         return {ConversionOutcome::Declined};
     }
     return Conversion({sourcePath, destinationPath, width.lineWidth}, services).run();

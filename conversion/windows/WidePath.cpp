@@ -1,7 +1,8 @@
 #include "conversion/windows/WidePath.h"
 
+#include <windows.h>
+
 #include "conversion/Utf8.h"
-#include "conversion/windows/WindowsApi.h"
 
 namespace foldwright {
 
