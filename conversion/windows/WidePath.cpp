@@ -44,20 +44,22 @@ std::wstring WithoutLengthLimit(const std::wstring& path) {
     }
     std::wstring full(size, L'\0');
     full.resize(GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
-    if (full.rfind(L"\\\\?\\", 0) == 0) {
-        return full;
-    }
     if (full.rfind(L"\\\\", 0) == 0) {
         return L"\\\\?\\UNC\\" + full.substr(2);
     }
     return L"\\\\?\\" + full;
 }
 
+// "\\.\" names a device and "\\?\" has no limit already: the system takes both as written.
+bool TakenAsWritten(const std::wstring& path) {
+    return path.rfind(L"\\\\.\\", 0) == 0 || path.rfind(L"\\\\?\\", 0) == 0;
+}
+
 }  // namespace
 
 std::optional<std::wstring> WidePath(std::string_view path) {
     std::optional<std::wstring> wide = Utf16(path);
-    if (wide && wide->size() >= MAX_PATH) {
+    if (wide && wide->size() >= MAX_PATH && !TakenAsWritten(*wide)) {
         return WithoutLengthLimit(*wide);
     }
     return wide;

@@ -1,6 +1,7 @@
 #include "conversion/windows/WindowsFileSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "conversion/windows/WidePath.h"
@@ -47,6 +48,52 @@ std::string Utf8(const wchar_t* text, int length) {
     return out;
 }
 
+std::uint64_t Wide(DWORD high, DWORD low) {
+    return static_cast<std::uint64_t>(high) << 32 | low;
+}
+
+// FILE_ID_INFO of Windows 8, which the headers keep from a program for Windows 7; there, the
+// call that asks for it fails and this is not needed.
+constexpr auto FileIdClass = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
+struct FileIdInformation {
+    ULONGLONG volumeSerialNumber;
+    BYTE fileId[16];
+};
+
+// What the system tells of a file on a disk. Wine gives no BY_HANDLE_FILE_INFORMATION for a
+// standard handle redirected from a file, but its file number, without the volume, and its
+// size; the number alone then stands for the file.
+SystemResult InspectStoredFile(HANDLE handle, FileFacts& facts) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandle(handle, &information)) {
+        facts.identity = {information.dwVolumeSerialNumber,
+                          Wide(information.nFileIndexHigh, information.nFileIndexLow)};
+        facts.isRegular = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        facts.size = Wide(information.nFileSizeHigh, information.nFileSizeLow);
+        facts.isStored = true;
+        return {};
+    }
+    const DWORD failure = GetLastError();
+    FileIdInformation id{};
+    FILE_STANDARD_INFO standard{};
+    LARGE_INTEGER size{};
+    if (!GetFileInformationByHandleEx(handle, FileIdClass, &id, sizeof id) ||
+        !GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) ||
+        !GetFileSizeEx(handle, &size)) {
+        return Failure(failure);
+    }
+    // The 128-bit number folded: one file keeps one number, two files may share it.
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, id.fileId, sizeof low);
+    std::memcpy(&high, id.fileId + sizeof low, sizeof high);
+    facts.identity = {id.volumeSerialNumber, low ^ high, id.volumeSerialNumber != 0};
+    facts.isRegular = !standard.Directory;
+    facts.size = static_cast<std::uint64_t>(size.QuadPart);
+    facts.isStored = true;
+    return {};
+}
+
 }  // namespace
 
 SystemResult WindowsFileSystem::openSource(const std::string& path, FileHandle& file) {
@@ -63,19 +110,7 @@ SystemResult WindowsFileSystem::inspect(FileHandle file, FileFacts& facts) {
         facts = {};  // NUL, CON, other devices and pipes: never the same file, never locked
         return {};
     }
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(handle, &information)) {
-        return LastFailure();
-    }
-    const auto wide = [](DWORD high, DWORD low) {
-        return static_cast<std::uint64_t>(high) << 32 | low;
-    };
-    facts.identity = {information.dwVolumeSerialNumber,
-                      wide(information.nFileIndexHigh, information.nFileIndexLow)};
-    facts.isRegular = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    facts.isStored = true;
-    facts.size = wide(information.nFileSizeHigh, information.nFileSizeLow);
-    return {};
+    return InspectStoredFile(handle, facts);
 }
 
 SystemResult WindowsFileSystem::lock(FileHandle file, LockKind kind) {

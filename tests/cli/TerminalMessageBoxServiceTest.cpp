@@ -82,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(OnATerminal, TypedAnswers,
                                            AnswerCase{"no\n", IDNO}, AnswerCase{"\n", IDNO},
                                            AnswerCase{"yes please\n", IDNO},
                                            AnswerCase{" y\n", IDNO}, AnswerCase{"ok\n", IDNO},
-                                           AnswerCase{"\ny\n", IDNO}));
+                                           AnswerCase{"\ny\n", IDNO},
+                                           // A console read in binary mode ends lines in CR LF.
+                                           AnswerCase{"y\r\n", IDYES}, AnswerCase{"Yes\r\n", IDYES},
+                                           AnswerCase{"n\r\n", IDNO}, AnswerCase{"y\r\r\n", IDNO}));
 
 }  // namespace
 }  // namespace foldwright::cli
