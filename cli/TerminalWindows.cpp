@@ -2,8 +2,9 @@
 #include <cctype>
 #include <fstream>
 
+#include <windows.h>
+
 #include "cli/Terminal.h"
-#include "conversion/windows/WindowsApi.h"
 
 namespace foldwright::cli {
 

@@ -180,7 +180,7 @@ ConversionResult Conversion::convert() {
             if (!failure) {
                 ByteSink& sink =
                     meter_->startWriting(*destination_, source_->factsWhenOpened().size);
-                TextWriter writer(sink, services_.blockSize);
+                TextWriter writer(sink, services_.blockSize, services_.lineEnding);
                 result = WrapLines(*reader_, writer, request_.width);
                 writer.flush();
                 destination_->close();
@@ -200,7 +200,7 @@ ConversionResult Conversion::convert() {
         report(ConversionOutcome::Converted,
                messages::Completion(result.overlongLines, request_.width));
     }
-    return {ConversionOutcome::Converted, result.overlongLines};
+    return {ConversionOutcome::Converted, result.overlongLines, request_.width};
 }
 
 }  // namespace
@@ -233,7 +233,7 @@ ConversionResult RunConversion(const std::string& sourcePath, const std::string&
     }
     const Width width = std::get<Width>(parsed);
     if (width.value < SuggestedMinimumWidth &&
-        messageBox.ShowMessage(std::string(messages::WidthQuestion), QuestionStyle) == IDNO) {
+        messageBox.ShowMessage(std::string(messages::WidthQuestion), QuestionStyle) == NoAnswer) {
         return {ConversionOutcome::Declined};
     }
     return Conversion({sourcePath, destinationPath, width.lineWidth}, services).run();

@@ -318,7 +318,7 @@ void Trace(const Run& run) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Request request = RequestFrom(data, size);
     ScriptedFileSystem files(request.script);
-    CheckedMessageBox messageBox(files, request.answerNo ? IDNO : IDYES);
+    CheckedMessageBox messageBox(files, request.answerNo ? NoAnswer : YesAnswer);
     const ConversionResult result = RunConversion(SourcePath, DestinationPath, request.widthText,
                                                   {.messageBox = messageBox,
                                                    .files = files,

@@ -1,8 +1,9 @@
 #include "conversion/windows/WidePath.h"
 
+#include <windows.h>
+
 #include "conversion/CodePoint.h"
 #include "conversion/Utf8.h"
-#include "conversion/windows/WindowsApi.h"
 
 namespace foldwright {
 

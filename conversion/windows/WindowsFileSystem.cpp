@@ -4,8 +4,9 @@
 #include <cstring>
 #include <optional>
 
+#include <windows.h>
+
 #include "conversion/windows/WidePath.h"
-#include "conversion/windows/WindowsApi.h"
 
 namespace foldwright {
 
