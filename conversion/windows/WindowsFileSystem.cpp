@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "conversion/windows/WidePath.h"
+#include "conversion/windows/WideText.h"
 
 namespace foldwright {
 
@@ -40,13 +41,6 @@ SystemResult Open(const std::string& path, DWORD access, DWORD disposition, File
     }
     file = reinterpret_cast<FileHandle>(handle);
     return {};
-}
-
-std::string Utf8(const wchar_t* text, int length) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
-    return out;
 }
 
 std::uint64_t Wide(DWORD high, DWORD low) {
@@ -186,7 +180,7 @@ std::string WindowsFileSystem::reason(int code) const {
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, static_cast<DWORD>(code), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
         reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string words = length > 0 ? Utf8(text, static_cast<int>(length)) : std::string();
+    std::string words = Utf8FromWide(std::wstring_view(text, length));
     LocalFree(text);
     // The system ends its sentences with a full stop and a line break; the messages that quote
     // them do not.
