@@ -15,9 +15,9 @@ DWORD armedLength = 0;
 std::atomic<bool> spoken{false};
 
 // Runs on a thread of its own that the console starts for the event. It writes the notice
-// once, then ends the program with the status that the system's own handler gives it: what
-// became of a process whose handler passed the event on is left to chance (Wine ends it with
-// status 0), and a script must never read an interruption as a success.
+// once, then ends the program itself with the status that the system's own handler gives,
+// rather than leave the end to whatever handler comes next: a script must never read an
+// interruption as a success.
 BOOL WINAPI WriteNoticeAndEnd(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
