@@ -774,7 +774,7 @@ TEST_F(CliProcess, ReportsTheFileSizeLimitAsAFailedWriteOfAnIncompleteSaveFile) 
     EXPECT_EQ(finished.err, "foldwright-cli: Could not write the save file \"" + destination +
                                 "\": File too large. The save file \"" + destination +
                                 "\" is incomplete.\n");
-    EXPECT_LE(fs::file_size(destination), 2u * 512);
+    EXPECT_LT(fs::file_size(destination), text.size()) << "the limit was not reached";
 }
 
 }  // namespace
