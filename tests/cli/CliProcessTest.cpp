@@ -5,6 +5,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -677,6 +680,101 @@ TEST_F(CliProcess, InterruptionNoticeNeverLandsInTheSourceWhenStandardErrorIsClo
     const Descriptor left = OpenFile(fed.path, O_RDONLY | O_NONBLOCK);
     char buffer[256];
     EXPECT_LE(::read(left.get(), buffer, sizeof buffer), 0) << "the source was written to";
+}
+
+// --- Terminals and other devices -------------------------------------------------------------
+
+// foldwright-cli - - typed in a terminal works as cat does: lines typed, lines wrapped.
+TEST_F(CliProcess, ConvertsWhatIsTypedOnTheTerminalThatIsBothStandardInputAndOutput) {
+    PseudoTerminal typist;
+    ASSERT_TRUE(typist.ok());
+    const std::string typed = SourceText + "\x04";  // the line, then the end of the input
+    ASSERT_EQ(::write(typist.master.get(), typed.data(), typed.size()),
+              static_cast<ssize_t>(typed.size()));
+    const Finished finished = Child(FOLDWRIGHT_CLI_PATH, {"-w", "20", "-", "-"},
+                                    Streams{typist.terminal->get(), typist.terminal->get()})
+                                  .finish();
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_NE(typist.read().find("jumps over the lazy"), std::string::npos);
+}
+
+// A sysfs file has a size of 4096 whatever it holds: it is converted to its end.
+TEST_F(CliProcess, ConvertsAFileWhoseSizeIsLargerThanWhatItHolds) {
+    std::optional<std::string> found;
+    std::string content;
+    for (const char* candidate : {"/sys/kernel/mm/transparent_hugepage/enabled",
+                                  "/sys/kernel/mm/transparent_hugepage/defrag", "/sys/power/state",
+                                  "/sys/kernel/mm/ksm/run"}) {
+        std::error_code error;
+        const auto size = fs::file_size(candidate, error);
+        if (error || size == 0) {
+            continue;
+        }
+        content = ReadFile(candidate);
+        if (!content.empty() && content.size() < size && content.size() < 70 &&
+            std::count(content.begin(), content.end(), '\n') == 1 && content.ends_with('\n')) {
+            found = candidate;
+            break;
+        }
+    }
+    if (!found) {
+        GTEST_SKIP() << "no sysfs file here whose size is larger than its one short line";
+    }
+    const Finished finished = RunCli({*found, destination});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    content.insert(content.size() - 1, "\r");
+    EXPECT_EQ(ReadFile(destination), content);
+}
+
+// With standard output on the terminal that standard error is, a progress line would stand among
+// the written lines.
+TEST_F(CliProcess, DrawsNoProgressLineOnTheTerminalThatTheLinesAreWrittenTo) {
+    PseudoTerminal screen;
+    ASSERT_TRUE(screen.ok());
+    FedSource fed(folder);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    Child converter(FOLDWRIGHT_CLI_PATH, {fed.path, "-"},
+                    Streams{devNull.get(), screen.terminal->get(), screen.terminal->get()});
+    ASSERT_TRUE(fed.connect());
+    std::string drawn;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1600);
+    while (std::chrono::steady_clock::now() < until) {
+        fed.feed(SourceText);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        drawn += screen.read();
+    }
+    fed.close();
+    const Finished finished = converter.finish();
+    drawn += screen.read();
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_NE(drawn.find("The quick brown fox jumps over the lazy dog"), std::string::npos);
+    EXPECT_EQ(drawn.find("foldwright-cli"), std::string::npos) << drawn;
+}
+
+// --- Limits -----------------------------------------------------------------------------------
+
+// Beyond the file-size limit a write fails, and the user reads why, rather than the program
+// ending by SIGXFSZ without a word.
+TEST_F(CliProcess, ReportsTheFileSizeLimitAsAFailedWriteOfAnIncompleteSaveFile) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        text += SourceText;
+    }
+    folder.write("in.txt", text);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    const Finished finished =
+        Child("/bin/sh",
+              {"-c", "ulimit -f 2 && exec \"$0\" \"$@\"", FOLDWRIGHT_CLI_PATH, source, destination},
+              Streams{devNull.get()})
+            .finish();
+    EXPECT_EQ(finished.signal, 0);
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, "foldwright-cli: Could not write the save file \"" + destination +
+                                "\": File too large. The save file \"" + destination +
+                                "\" is incomplete.\n");
+    EXPECT_LE(fs::file_size(destination), 2u * 512);
 }
 
 }  // namespace
