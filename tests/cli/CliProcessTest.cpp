@@ -383,6 +383,18 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"crlf_asked_for", {"-yw10", "--line-ending=crlf"}, MixedAt10CrLf, std::nullopt}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// foldwright-cli -w 10 -y < in.txt > out.txt, as fold is used.
+TEST_F(CliProcess, FiltersStandardInputIntoTheFileThatStandardOutputIsRedirectedTo) {
+    folder.write("out.txt", OldDestination);
+    const Descriptor in = OpenFile(source, O_RDONLY);
+    const Descriptor out = OpenFile(destination, O_WRONLY | O_TRUNC);
+    const Finished finished =
+        Child(FOLDWRIGHT_CLI_PATH, {"-w", "10", "-y"}, Streams{in.get(), out.get()}).finish();
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(ReadFile(destination), ConvertedAt10);
+}
+
 // With ">> log" the log keeps what it held: standard output is written where it stands.
 TEST_F(CliProcess, AppendsToStandardOutputWithoutEmptyingIt) {
     folder.write("log.txt", OldDestination);
