@@ -4,32 +4,34 @@
 #include <ostream>
 #include <string>
 
+#include "cli/MessageLine.h"
+
 namespace foldwright::cli {
 
 int TerminalMessageBoxService::ShowMessage(const std::string& text, int style) {
-    out_ << "foldwright-cli: " << text;
+    if (style == QuestionStyle && answerYes_) {
+        return YesAnswer;  // answered on the command line: nothing left to say
+    }
+    out_ << MessagePrefix << text;
     if (style != QuestionStyle) {
         out_ << '\n' << std::flush;
-        return IDOK;
+        return OkAnswer;
     }
     return answerQuestion();
 }
 
 int TerminalMessageBoxService::answerQuestion() {
-    if (answerYes_) {
-        out_ << " yes (--yes)\n" << std::flush;
-        return IDYES;
-    }
     if (!interactive_) {
         out_ << " no (" << whyNotAsked_ << "; --yes answers yes)\n" << std::flush;
-        return IDNO;
+        return NoAnswer;
     }
     out_ << " [y/N] " << std::flush;
     std::string answer;
     if (!std::getline(in_, answer)) {
         out_ << '\n' << std::flush;  // end of input: keep the next prompt on a line of its own
     }
-    return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" ? IDYES : IDNO;
+    return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" ? YesAnswer
+                                                                                : NoAnswer;
 }
 
 }  // namespace foldwright::cli

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "conversion/windows/WindowsApi.h"
+#include <windows.h>
 
 #include <functional>
 #include <optional>
 #include <string>
 
-namespace foldwright::ui {
+#include "ui/FileDialogKind.h"
 
-enum class FileDialogKind { Open, Save };
+namespace foldwright::ui {
 
 // What one file dialog is asked to show.
 struct FileDialogRequest {
