@@ -1,14 +1,14 @@
 #include "cli/ProgressLine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
+
+#include "cli/MessageLine.h"
 
 namespace foldwright::cli {
 
 namespace {
-
-// Back to the start of the line, and everything on it erased.
-constexpr char ClearLine[] = "\r\x1B[K";
 
 std::string Bytes(double bytes) {
     static constexpr const char* Units[] = {"B", "KiB", "MiB", "GiB", "TiB"};
@@ -49,7 +49,12 @@ void ProgressLine::progressed(const ConversionProgress& progress) {
         return;
     }
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    terminal_ << ClearLine << "foldwright-cli: " << Describe(progress, seconds) << std::flush;
+    std::string text =
+        std::string(MessagePrefix) + Describe(progress, seconds);  // ASCII: a byte a column
+    if (const int columns = columns_(); columns > 0) {
+        text.resize(std::min(text.size(), static_cast<std::size_t>(columns - 1)));
+    }
+    terminal_ << ClearLine << text << std::flush;
     drawn_ = now;
     shown_ = true;
 }

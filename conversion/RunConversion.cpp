@@ -140,8 +140,9 @@ std::optional<Refusal> Conversion::openDestination() {
 // system copies a file up before it may be written, and then the source's identity taken at its
 // opening no longer matches. So both identities are taken again now that both files are open.
 bool Conversion::isSource(const DestinationFile& destination) const {
-    const FileIdentity written = destination.facts().identity;
-    return written == source_->factsWhenOpened().identity || written == source_->facts().identity;
+    const FileFacts& written = destination.factsWhenOpened();
+    return SameStoredFile(written, source_->factsWhenOpened()) ||
+           SameStoredFile(written, source_->facts());
 }
 
 // Tells the observer, if there is one, for as long as the destination is incomplete.
@@ -179,7 +180,7 @@ ConversionResult Conversion::convert() {
             if (!failure) {
                 ByteSink& sink =
                     meter_->startWriting(*destination_, source_->factsWhenOpened().size);
-                TextWriter writer(sink, services_.blockSize);
+                TextWriter writer(sink, services_.blockSize, services_.lineEnding);
                 result = WrapLines(*reader_, writer, request_.width);
                 writer.flush();
                 destination_->close();
@@ -199,7 +200,7 @@ ConversionResult Conversion::convert() {
         report(ConversionOutcome::Converted,
                messages::Completion(result.overlongLines, request_.width));
     }
-    return {ConversionOutcome::Converted, result.overlongLines};
+    return {ConversionOutcome::Converted, result.overlongLines, request_.width};
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 
 namespace foldwright {
 
-TextWriter::TextWriter(ByteSink& sink, std::size_t blockSize)
-    : sink_(sink), buffer_(std::max<std::size_t>(blockSize, 2)) {}
+TextWriter::TextWriter(ByteSink& sink, std::size_t blockSize, LineEnding ending)
+    : sink_(sink),
+      ending_(ending),
+      endBytes_{ending == LineEnding::Lf ? '\n' : '\r', '\n'},
+      endSize_(ending == LineEnding::Lf ? 1 : 2),
+      buffer_(std::max<std::size_t>(blockSize, 2)) {}
 
 void TextWriter::flush() {
     if (used_ > 0) {

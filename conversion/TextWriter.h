@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "conversion/ByteSink.h"
+#include "conversion/LineEnding.h"
 
 namespace foldwright {
 
@@ -14,7 +15,10 @@ class TextWriter {
 public:
     static constexpr std::size_t DefaultBlockSize = std::size_t{1} << 20;
 
-    explicit TextWriter(ByteSink& sink, std::size_t blockSize = DefaultBlockSize);
+    explicit TextWriter(ByteSink& sink, std::size_t blockSize = DefaultBlockSize,
+                        LineEnding ending = LineEnding::CrLf);
+
+    LineEnding lineEnding() const { return ending_; }
 
     void write(const char* data, std::size_t size) {
         if (size <= buffer_.size() - used_) {
@@ -24,15 +28,14 @@ public:
             writeLarge(data, size);
         }
     }
-    // Every written line ends with CR LF, whatever ended it in the source.
-    void writeLineEnd() { write("\r\n", 2); }
+    // Every written line ends with the chosen ending, whatever ended it in the source.
+    void writeLineEnd() { write(endBytes_, endSize_); }
     void writeLine(const char* data, std::size_t size) {
         if (size + 2 <= buffer_.size() - used_) {
             char* out = buffer_.data() + used_;
             std::memcpy(out, data, size);
-            out[size] = '\r';
-            out[size + 1] = '\n';
-            used_ += size + 2;
+            putLineEnd(out + size);
+            used_ += size + endSize_;
         } else {
             write(data, size);
             writeLineEnd();
@@ -52,9 +55,8 @@ public:
             for (std::size_t i = 2 * CopyBlock; i < size; i += CopyBlock) {
                 std::memcpy(out + i, data + i, CopyBlock);
             }
-            out[size] = '\r';
-            out[size + 1] = '\n';
-            used_ += size + 2;
+            putLineEnd(out + size);
+            used_ += size + endSize_;
         } else {
             writeLine(data, size);
         }
@@ -63,9 +65,15 @@ public:
     void flush();
 
 private:
+    // Two bytes whatever the ending, with no branch; a second byte that is not part of the
+    // ending is overwritten by what comes next.
+    void putLineEnd(char* out) const { std::memcpy(out, endBytes_, 2); }
     void writeLarge(const char* data, std::size_t size);
 
     ByteSink& sink_;
+    LineEnding ending_;
+    char endBytes_[2];
+    std::size_t endSize_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
 };

@@ -5,6 +5,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -102,7 +105,6 @@ TEST_P(Conversions, ExitWithTheirStatusAndReportOnStandardErrorOnly) {
 const std::string Complete = "";
 const std::string AnsweredNo =
     "foldwright-cli: " + Question + " no (standard input is not a terminal; --yes answers yes)\n";
-const std::string AnsweredYes = "foldwright-cli: " + Question + " yes (--yes)\n";
 
 INSTANTIATE_TEST_SUITE_P(
     ExitStatus, Conversions,
@@ -115,19 +117,25 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"small_width_with_yes",
                        {"-w", "10", "-y", "{src}", "{dst}"},
                        0,
-                       AnsweredYes + Complete,
+                       Complete,
                        ConvertedAt10},
         ConversionCase{"small_width_long_options",
                        {"--width=10", "--yes", "{src}", "{dst}"},
                        0,
-                       AnsweredYes + Complete,
+                       Complete,
                        ConvertedAt10},
         ConversionCase{"negative_width_with_yes",
                        {"-w", "-9", "-y", "{src}", "{dst}"},
                        0,
-                       AnsweredYes +
-                           "foldwright-cli: warning: 9 lines have a word longer than 0 "
-                           "characters; each such word was written whole on a line of its own.\n",
+                       "foldwright-cli: warning: 9 lines have a word longer than 0 "
+                       "characters; each such word was written whole on a line of its own.\n",
+                       "The\r\nquick\r\nbrown\r\nfox\r\njumps\r\nover\r\nthe\r\nlazy\r\ndog\r\n"},
+        // The warning gives the width that wrapping used: 4.5 rounds half to even.
+        ConversionCase{"warning_gives_the_rounded_width",
+                       {"-w", " 4.5 ", "-y", "{src}", "{dst}"},
+                       0,
+                       "foldwright-cli: warning: 3 lines have a word longer than 4 "
+                       "characters; each such word was written whole on a line of its own.\n",
                        "The\r\nquick\r\nbrown\r\nfox\r\njumps\r\nover\r\nthe\r\nlazy\r\ndog\r\n"},
         ConversionCase{"small_width_without_a_terminal_is_declined",
                        {"-w", "10", "{src}", "{dst}"},
@@ -275,7 +283,7 @@ TEST_P(WrongUsage, ExitsWithTwoAndAHintAndConvertsNothing) {
     const UsageCase& c = GetParam();
     const Finished finished = RunCli(Fill(c.arguments));
     EXPECT_EQ(finished.status, 2);
-    EXPECT_EQ(finished.err, "foldwright-cli: " + c.complaint +
+    EXPECT_EQ(finished.err, "foldwright-cli: " + Fill(c.complaint) +
                                 "\nTry 'foldwright-cli --help' for more information.\n");
     EXPECT_EQ(finished.out, "");
     EXPECT_FALSE(fs::exists(destination));
@@ -283,29 +291,56 @@ TEST_P(WrongUsage, ExitsWithTwoAndAHintAndConvertsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, WrongUsage,
-    ::testing::Values(
-        UsageCase{"no_arguments", {}, "expected SOURCE and DEST"},
-        UsageCase{"one_path", {"{src}"}, "expected SOURCE and DEST"},
-        UsageCase{"three_paths", {"{src}", "{dst}", "{dir}/more.txt"}, "expected SOURCE and DEST"},
-        UsageCase{"unknown_option", {"-x", "{src}", "{dst}"}, "unknown option -x"},
-        UsageCase{"width_without_text", {"{src}", "{dst}", "-w"}, "-w needs a width"},
-        UsageCase{"unknown_option_with_controls",
-                  {"--\x1B]0;owned\x07", "{src}", "{dst}"},
-                  "unknown option --\\e]0;owned\\x07"},
-        UsageCase{"unknown_short_option_with_controls",
-                  {"-\x1B", "{src}", "{dst}"},
-                  "unknown option -\\e"}),
+    ::testing::Values(UsageCase{"three_paths",
+                                {"{src}", "{dst}", "{dir}/more.txt"},
+                                "extra operand \"{dir}/more.txt\""},
+                      UsageCase{"unknown_line_ending",
+                                {"--line-ending=dos", "{src}", "{dst}"},
+                                "--line-ending takes crlf or lf, not \"dos\""},
+                      UsageCase{"unknown_option", {"-x", "{src}", "{dst}"}, "unknown option -x"},
+                      UsageCase{"width_without_text", {"{src}", "{dst}", "-w"}, "-w needs a width"},
+                      UsageCase{"unknown_option_with_controls",
+                                {"--\x1B]0;owned\x07", "{src}", "{dst}"},
+                                "unknown option --\\e]0;owned\\x07"},
+                      UsageCase{"unknown_short_option_with_controls",
+                                {"-\x1B", "{src}", "{dst}"},
+                                "unknown option -\\e"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // --- Standard streams and quiet success -----------------------------------------------------
 
-TEST_F(CliProcess, ConvertsStandardInputToStandardOutputInAPipeline) {
-    const Descriptor in = OpenFile(source, O_RDONLY);
-    const Finished finished = RunCli({"-w", "10", "-y", "-", "-"}, in.get());
+// A missing operand is the standard stream, so that the converter stands in a pipeline as a
+// filter does.
+struct FilterCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool sourceOnStandardInput;
+};
+
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AsAFilter : public CliProcess, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(AsAFilter, TheConverterWritesTheWrappedSourceToStandardOutput) {
+    const FilterCase& c = GetParam();
+    const Descriptor in = OpenFile(c.sourceOnStandardInput ? source : "/dev/null", O_RDONLY);
+    const Finished finished = RunCli(Fill(c.arguments), in.get());
     EXPECT_EQ(finished.status, 0) << finished.err;
     EXPECT_EQ(finished.out, ConvertedAt10);
-    EXPECT_EQ(finished.err, AnsweredYes);
+    EXPECT_EQ(finished.err, "");
+    EXPECT_FALSE(fs::exists(destination));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Operands, AsAFilter,
+    ::testing::Values(FilterCase{"no_operand", {"-w", "10", "-y"}, true},
+                      FilterCase{"dashes", {"-w", "10", "-y", "-", "-"}, true},
+                      FilterCase{"dash_alone", {"-", "-w", "10", "-y"}, true},
+                      FilterCase{"source_alone", {"-w", "10", "-y", "{src}"}, false},
+                      FilterCase{"source_and_dash", {"{src}", "-", "-yw10"}, false}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // With ">> log" the log keeps what it held: standard output is written where it stands.
 TEST_F(CliProcess, AppendsToStandardOutputWithoutEmptyingIt) {
@@ -542,7 +577,10 @@ seq 1 200000 | cmp -s - x.txt && echo "source intact"
 TEST_F(CliProcess, PrintsItsVersionOnStandardOutput) {
     const Finished finished = RunCli({"--version"});
     EXPECT_EQ(finished.status, 0);
-    EXPECT_EQ(finished.out, "foldwright-cli 1.00\n");
+    EXPECT_EQ(finished.out,
+              "foldwright-cli (Foldwright) 1.00\n"
+              "Copyright (c) 2026 The Foldwright authors\n"
+              "License MIT: <https://opensource.org/licenses/MIT>.\n");
     EXPECT_EQ(finished.err, "");
 }
 
@@ -642,6 +680,101 @@ TEST_F(CliProcess, InterruptionNoticeNeverLandsInTheSourceWhenStandardErrorIsClo
     const Descriptor left = OpenFile(fed.path, O_RDONLY | O_NONBLOCK);
     char buffer[256];
     EXPECT_LE(::read(left.get(), buffer, sizeof buffer), 0) << "the source was written to";
+}
+
+// --- Terminals and other devices -------------------------------------------------------------
+
+// foldwright-cli - - typed in a terminal works as cat does: lines typed, lines wrapped.
+TEST_F(CliProcess, ConvertsWhatIsTypedOnTheTerminalThatIsBothStandardInputAndOutput) {
+    PseudoTerminal typist;
+    ASSERT_TRUE(typist.ok());
+    const std::string typed = SourceText + "\x04";  // the line, then the end of the input
+    ASSERT_EQ(::write(typist.master.get(), typed.data(), typed.size()),
+              static_cast<ssize_t>(typed.size()));
+    const Finished finished = Child(FOLDWRIGHT_CLI_PATH, {"-w", "20", "-", "-"},
+                                    Streams{typist.terminal->get(), typist.terminal->get()})
+                                  .finish();
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_NE(typist.read().find("jumps over the lazy"), std::string::npos);
+}
+
+// A sysfs file has a size of 4096 whatever it holds: it is converted to its end.
+TEST_F(CliProcess, ConvertsAFileWhoseSizeIsLargerThanWhatItHolds) {
+    std::optional<std::string> found;
+    std::string content;
+    for (const char* candidate : {"/sys/kernel/mm/transparent_hugepage/enabled",
+                                  "/sys/kernel/mm/transparent_hugepage/defrag", "/sys/power/state",
+                                  "/sys/kernel/mm/ksm/run"}) {
+        std::error_code error;
+        const auto size = fs::file_size(candidate, error);
+        if (error || size == 0) {
+            continue;
+        }
+        content = ReadFile(candidate);
+        if (!content.empty() && content.size() < size && content.size() < 70 &&
+            std::count(content.begin(), content.end(), '\n') == 1 && content.ends_with('\n')) {
+            found = candidate;
+            break;
+        }
+    }
+    if (!found) {
+        GTEST_SKIP() << "no sysfs file here whose size is larger than its one short line";
+    }
+    const Finished finished = RunCli({*found, destination});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    content.insert(content.size() - 1, "\r");
+    EXPECT_EQ(ReadFile(destination), content);
+}
+
+// With standard output on the terminal that standard error is, a progress line would stand among
+// the written lines.
+TEST_F(CliProcess, DrawsNoProgressLineOnTheTerminalThatTheLinesAreWrittenTo) {
+    PseudoTerminal screen;
+    ASSERT_TRUE(screen.ok());
+    FedSource fed(folder);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    Child converter(FOLDWRIGHT_CLI_PATH, {fed.path, "-"},
+                    Streams{devNull.get(), screen.terminal->get(), screen.terminal->get()});
+    ASSERT_TRUE(fed.connect());
+    std::string drawn;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1600);
+    while (std::chrono::steady_clock::now() < until) {
+        fed.feed(SourceText);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        drawn += screen.read();
+    }
+    fed.close();
+    const Finished finished = converter.finish();
+    drawn += screen.read();
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_NE(drawn.find("The quick brown fox jumps over the lazy dog"), std::string::npos);
+    EXPECT_EQ(drawn.find("foldwright-cli"), std::string::npos) << drawn;
+}
+
+// --- Limits -----------------------------------------------------------------------------------
+
+// Beyond the file-size limit a write fails, and the user reads why, rather than the program
+// ending by SIGXFSZ without a word.
+TEST_F(CliProcess, ReportsTheFileSizeLimitAsAFailedWriteOfAnIncompleteSaveFile) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        text += SourceText;
+    }
+    folder.write("in.txt", text);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    const Finished finished =
+        Child("/bin/sh",
+              {"-c", "ulimit -f 2 && exec \"$0\" \"$@\"", FOLDWRIGHT_CLI_PATH, source, destination},
+              Streams{devNull.get()})
+            .finish();
+    EXPECT_EQ(finished.signal, 0);
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, "foldwright-cli: Could not write the save file \"" + destination +
+                                "\": File too large. The save file \"" + destination +
+                                "\" is incomplete.\n");
+    EXPECT_LE(fs::file_size(destination), 2u * 512);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/LineEnding.h"
 #include "conversion/LineWidth.h"
 #include "conversion/MemoryStreams.h"
 #include "conversion/TextReader.h"
@@ -18,17 +19,18 @@ struct Wrapped {
 };
 
 // Runs the streaming WrapLines over bytes in memory. Small `blockSize` and `maxRead` values make
-// characters, blanks and CR LF pairs fall across the edges of blocks; `path` chooses how the
-// bytes are classified.
+// characters, blanks and CR LF pairs fall across the edges of blocks; `settings` chooses how the
+// bytes are classified and whether the accelerators run.
 inline Wrapped WrapInMemory(std::string_view source, LineWidth width,
                             std::size_t blockSize = TextReader::DefaultBlockSize,
                             std::size_t maxRead = static_cast<std::size_t>(-1),
-                            ClassifierPath path = FastestClassifierPath()) {
+                            const WrapSettings& settings = {},
+                            LineEnding ending = LineEnding::CrLf) {
     MemorySource input(source, maxRead);
     MemorySink output;
     TextReader reader(input, blockSize);
-    TextWriter writer(output, blockSize);
-    const WrapResult result = WrapLines(reader, writer, width, path);
+    TextWriter writer(output, blockSize, ending);
+    const WrapResult result = WrapLines(reader, writer, width, settings);
     writer.flush();
     return {output.bytes(), result.overlongLines};
 }
