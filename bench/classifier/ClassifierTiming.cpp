@@ -71,7 +71,7 @@ std::uint64_t Wrap(ClassifierPath path, const std::string& source) {
     CountingSink sink;
     foldwright::TextReader reader(input);
     foldwright::TextWriter writer(sink);
-    foldwright::WrapLines(reader, writer, 70, path);
+    foldwright::WrapLines(reader, writer, 70, foldwright::WrapSettings{path});
     writer.flush();
     return sink.written;
 }
