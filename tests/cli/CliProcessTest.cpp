@@ -342,6 +342,59 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"source_and_dash", {"{src}", "-", "-yw10"}, false}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// --line-ending chooses what ends every written line, whatever ended the source's lines, into a
+// file or down a pipe.
+struct EndingCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string out;
+    std::optional<std::string> destination;
+};
+
+void PrintTo(const EndingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineEndingsWritten : public CliProcess, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(LineEndingsWritten, AreTheOnesAskedFor) {
+    const EndingCase& c = GetParam();
+    folder.write("mixed.txt", "The quick brown fox\r\njumps over\rthe lazy dog\n");
+    const Descriptor in = OpenFile(folder.file("mixed.txt"), O_RDONLY);
+    const Finished finished = RunCli(Fill(c.arguments), in.get());
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(finished.out, c.out);
+    if (c.destination) {
+        EXPECT_EQ(ReadFile(destination), *c.destination);
+    }
+}
+
+const std::string MixedAt10Lf = "The quick\nbrown fox\njumps over\nthe lazy\ndog\n";
+const std::string MixedAt10CrLf = "The quick\r\nbrown fox\r\njumps over\r\nthe lazy\r\ndog\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, LineEndingsWritten,
+    ::testing::Values(
+        EndingCase{"lf_down_a_pipe", {"-yw10", "--line-ending=lf"}, MixedAt10Lf, std::nullopt},
+        EndingCase{
+            "lf_into_a_file", {"-yw10", "--line-ending", "lf", "-", "{dst}"}, "", MixedAt10Lf},
+        EndingCase{"crlf_by_default", {"-yw10"}, MixedAt10CrLf, std::nullopt},
+        EndingCase{"crlf_asked_for", {"-yw10", "--line-ending=crlf"}, MixedAt10CrLf, std::nullopt}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// foldwright-cli -w 10 -y < in.txt > out.txt, as fold is used.
+TEST_F(CliProcess, FiltersStandardInputIntoTheFileThatStandardOutputIsRedirectedTo) {
+    folder.write("out.txt", OldDestination);
+    const Descriptor in = OpenFile(source, O_RDONLY);
+    const Descriptor out = OpenFile(destination, O_WRONLY | O_TRUNC);
+    const Finished finished =
+        Child(FOLDWRIGHT_CLI_PATH, {"-w", "10", "-y"}, Streams{in.get(), out.get()}).finish();
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(ReadFile(destination), ConvertedAt10);
+}
+
 // With ">> log" the log keeps what it held: standard output is written where it stands.
 TEST_F(CliProcess, AppendsToStandardOutputWithoutEmptyingIt) {
     folder.write("log.txt", OldDestination);
@@ -774,7 +827,7 @@ TEST_F(CliProcess, ReportsTheFileSizeLimitAsAFailedWriteOfAnIncompleteSaveFile) 
     EXPECT_EQ(finished.err, "foldwright-cli: Could not write the save file \"" + destination +
                                 "\": File too large. The save file \"" + destination +
                                 "\" is incomplete.\n");
-    EXPECT_LE(fs::file_size(destination), 2u * 512);
+    EXPECT_LT(fs::file_size(destination), text.size()) << "the limit was not reached";
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -225,6 +227,46 @@ TEST(CommandLineFlags, DoNotCarryOverFromOneParseToTheNext) {
     const auto next = std::get<CommandLine>(Parse({"c", "d"}));
     EXPECT_FALSE(next.answerYes);
     EXPECT_EQ(next.sourcePath, "c");
+}
+
+TEST(CommandLineTexts, HelpBeginsWithTheGnuUsageLineAndEndsWithTheExitStatuses) {
+    const std::string help = HelpText();
+    EXPECT_TRUE(help.starts_with("Usage: foldwright-cli [OPTION]... [SOURCE [DEST]]\n")) << help;
+    EXPECT_NE(help.find("\nExit status:\n 0  "), std::string::npos) << help;
+}
+
+// The spellings in the left column of --help's option lines: "-w", "--width=WIDTH", ...
+std::vector<std::string> OptionsListedIn(const std::string& help) {
+    std::vector<std::string> options;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first < 2 || first == std::string::npos || line[first] != '-') {
+            continue;
+        }
+        std::istringstream names(line.substr(first, line.find("  ", first) - first));
+        for (std::string name; std::getline(names >> std::ws, name, ',');) {
+            options.push_back(name);
+        }
+    }
+    return options;
+}
+
+// Each option that --help lists (and so the manual page and the completion offer) is one that
+// the parser takes, under the name and with the argument that --help gives.
+TEST(CommandLineTexts, HelpListsOnlyOptionsThatTheParserTakes) {
+    const std::map<std::string, std::string> samples{{"WIDTH", "9"}, {"ENDING", "lf"}};
+    const std::vector<std::string> listed = OptionsListedIn(HelpText());
+    ASSERT_FALSE(listed.empty());
+    for (std::string option : listed) {
+        if (const std::size_t equals = option.find('='); equals != std::string::npos) {
+            const auto sample = samples.find(option.substr(equals + 1));
+            ASSERT_NE(sample, samples.end()) << "no sample argument for " << option;
+            option = option.substr(0, equals + 1) + sample->second;
+        }
+        const auto parsed = Parse({option, "a"});
+        EXPECT_TRUE(std::holds_alternative<CommandLine>(parsed)) << option;
+    }
 }
 
 }  // namespace

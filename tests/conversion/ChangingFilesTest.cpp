@@ -154,6 +154,36 @@ TEST_F(ChangingFiles, RefusesASourceThatBecomesTheDestinationWhenTheDestinationO
     EXPECT_EQ(ReadFile(source), text);
 }
 
+// Where the layer cannot tell a file's volume (Wine on a redirected standard handle), its file
+// number alone decides: two files may be taken for one, never one file for two.
+struct VolumeCase {
+    const char* name;
+    bool volumeKnown;
+    ConversionOutcome outcome;
+};
+
+void PrintTo(const VolumeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FileNumbers : public ChangingFiles, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(FileNumbers, OnAnotherVolumeAreTheSameFileOnlyWhereTheVolumeIsUnknown) {
+    files.afterDestinationOpens = [&] {
+        const FileIdentity destinationIdentity = files.destinationFacts().identity;
+        files.sourceIdentity = FileIdentity{destinationIdentity.volume + 1,
+                                            destinationIdentity.file, GetParam().volumeKnown};
+    };
+    EXPECT_EQ(Convert(), GetParam().outcome);
+    EXPECT_EQ(ReadFile(source), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, FileNumbers,
+    ::testing::Values(VolumeCase{"volume_unknown", false, ConversionOutcome::SameFile},
+                      VolumeCase{"volume_known", true, ConversionOutcome::Converted}),
+    [](const ::testing::TestParamInfo<VolumeCase>& c) { return std::string(c.param.name); });
+
 struct LockCase {
     const char* name;
     bool onSource;

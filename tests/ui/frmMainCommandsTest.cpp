@@ -53,6 +53,21 @@ TEST_F(Commands, ChooseBothFilesAndConvertFromEndToEnd) {
               (std::vector<ShownMessage>{{std::string(messages::Complete), ReportStyle}}));
 }
 
+TEST_F(Commands, BothDialogsProposeTheFileChosenLast) {
+    const std::string source = folder.write("in.txt", "");
+    window->choose(source);
+    window->cancel();
+    window->cancel();
+    click(ControlId::cmdSource);
+    click(ControlId::cmdSave);
+    click(ControlId::cmdSource);
+
+    using Shown = testing::WindowDriver::DialogShown;
+    EXPECT_EQ(window->dialogsShown(), (std::vector<Shown>{{ui::FileDialogKind::Open, ""},
+                                                          {ui::FileDialogKind::Save, source},
+                                                          {ui::FileDialogKind::Open, source}}));
+}
+
 TEST_F(Commands, AFreshWindowAnswersConvertWithTheNotSetMessage) {
     click(ControlId::cmdConvert);
     EXPECT_EQ(messages.shown,
