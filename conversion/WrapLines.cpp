@@ -117,8 +117,8 @@ struct Front {
     // Lines consumed but not yet written, because they go out as they stand.
     std::uint64_t runStart = 0;
     std::uint64_t runEnd = 0;
-    bool midLine =
-        false;  // the current text is the rest of a line after a cut, written even if empty
+    // The current text is the rest of a line after a cut, written even if empty.
+    bool midLine = false;
     bool lastAsWritten = true;  // the last line that fitted ended as written lines end
     bool lastWhole = false;     // and was a whole line, not the rest after a cut
 };
