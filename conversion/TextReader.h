@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
-
+#include "conversion/ByteBuffer.h"
 #include "conversion/ByteSource.h"
 
 namespace foldwright {
@@ -61,7 +60,7 @@ private:
 
     ByteSource& source_;
     std::size_t blockSize_;
-    std::vector<char> buffer_;
+    ByteBuffer buffer_;
     std::size_t start_ = 0;
     std::size_t end_ = 0;
     std::size_t crScan_ = 0;

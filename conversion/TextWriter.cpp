@@ -1,27 +1,33 @@
 #include "conversion/TextWriter.h"
 
-#include <algorithm>
+#include "conversion/DirectOutput.h"
 
 namespace foldwright {
 
 TextWriter::TextWriter(ByteSink& sink, std::size_t blockSize)
-    : sink_(sink), buffer_(std::max<std::size_t>(blockSize, 2)) {}
+    : owned_(std::make_unique<DirectOutput>(sink, blockSize)), buffers_(*owned_) {
+    fill(buffers_.first());
+}
+
+TextWriter::TextWriter(OutputBuffers& buffers) : buffers_(buffers) {
+    fill(buffers_.first());
+}
 
 void TextWriter::flush() {
     if (used_ > 0) {
         // Emptied first, so that a failed flush is not repeated with the same bytes.
         const std::size_t count = used_;
         used_ = 0;
-        sink_.write(buffer_.data(), count);
+        fill(buffers_.handOver(count));
     }
 }
 
 void TextWriter::writeLarge(const char* data, std::size_t size) {
     flush();
-    if (size >= buffer_.size()) {
-        sink_.write(data, size);
+    if (size >= capacity_) {
+        fill(buffers_.writeOutside(data, size));
     } else {
-        std::memcpy(buffer_.data(), data, size);
+        std::memcpy(buffer_, data, size);
         used_ = size;
     }
 }

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <span>
 
 #include "conversion/ByteSink.h"
+#include "conversion/OutputBuffers.h"
 
 namespace foldwright {
 
@@ -14,11 +16,14 @@ class TextWriter {
 public:
     static constexpr std::size_t DefaultBlockSize = std::size_t{1} << 20;
 
+    // Writes to `sink` on the calling thread, a block at a time.
     explicit TextWriter(ByteSink& sink, std::size_t blockSize = DefaultBlockSize);
+    // Fills the buffers that `buffers` hands out, which decides where they go.
+    explicit TextWriter(OutputBuffers& buffers);
 
     void write(const char* data, std::size_t size) {
-        if (size <= buffer_.size() - used_) {
-            std::memcpy(buffer_.data() + used_, data, size);
+        if (size <= capacity_ - used_) {
+            std::memcpy(buffer_ + used_, data, size);
             used_ += size;
         } else {
             writeLarge(data, size);
@@ -27,8 +32,8 @@ public:
     // Every written line ends with CR LF, whatever ended it in the source.
     void writeLineEnd() { write("\r\n", 2); }
     void writeLine(const char* data, std::size_t size) {
-        if (size + 2 <= buffer_.size() - used_) {
-            char* out = buffer_.data() + used_;
+        if (size + 2 <= capacity_ - used_) {
+            char* out = buffer_ + used_;
             std::memcpy(out, data, size);
             out[size] = '\r';
             out[size + 1] = '\n';
@@ -45,8 +50,8 @@ public:
     static constexpr std::size_t CopyBlock = 32;
     static constexpr std::size_t ShortLine = 4 * CopyBlock;
     void writeLineFromSlack(const char* data, std::size_t size) {
-        if (size <= ShortLine && ShortLine + 2 <= buffer_.size() - used_) [[likely]] {
-            char* out = buffer_.data() + used_;
+        if (size <= ShortLine && ShortLine + 2 <= capacity_ - used_) [[likely]] {
+            char* out = buffer_ + used_;
             // Two blocks whatever the size, which takes most lines at the usual widths in one go.
             std::memcpy(out, data, 2 * CopyBlock);
             for (std::size_t i = 2 * CopyBlock; i < size; i += CopyBlock) {
@@ -59,14 +64,22 @@ public:
             writeLine(data, size);
         }
     }
-    // Hands everything buffered to the sink; throws FileError when the sink fails.
+    // Hands everything buffered on, to the sink or to the thread that writes; throws FileError
+    // when a write has failed.
     void flush();
 
 private:
     void writeLarge(const char* data, std::size_t size);
 
-    ByteSink& sink_;
-    std::vector<char> buffer_;
+    void fill(std::span<char> buffer) {
+        buffer_ = buffer.data();
+        capacity_ = buffer.size();
+    }
+
+    std::unique_ptr<OutputBuffers> owned_;
+    OutputBuffers& buffers_;
+    char* buffer_ = nullptr;
+    std::size_t capacity_ = 0;
     std::size_t used_ = 0;
 };
 

@@ -30,13 +30,14 @@ const std::vector<std::string> Pieces = {
 // clang-format on
 
 void ExpectAsTheModel(const std::string& source, int width, std::size_t blockSize,
-                      std::size_t maxRead, ClassifierPath path) {
+                      std::size_t maxRead, ClassifierPath path, bool writingThread = false) {
     const auto expected = testing::ReferenceWrap(source, width);
-    const auto actual =
-        testing::WrapInMemory(source, static_cast<LineWidth>(width), blockSize, maxRead, path);
+    const auto actual = testing::WrapInMemory(source, static_cast<LineWidth>(width), blockSize,
+                                              maxRead, path, writingThread);
     ASSERT_EQ(actual.output, expected.output)
         << testing::NameOf(path) << " path, width " << width << ", block " << blockSize << ", read "
-        << maxRead << ", source " << ::testing::PrintToString(source);
+        << maxRead << (writingThread ? ", writing thread" : "") << ", source "
+        << ::testing::PrintToString(source);
     ASSERT_EQ(actual.overlongLines, expected.overlongLines)
         << testing::NameOf(path) << " path, width " << width << ", source "
         << ::testing::PrintToString(source);
@@ -67,6 +68,11 @@ TEST(WrapLinesDifferential, AgreesWithTheModelOnRandomSources) {
         const std::size_t maxRead = read(random);
         for (const ClassifierPath path : testing::ClassifierPaths()) {
             ExpectAsTheModel(source, w, blockSize, maxRead, path);
+        }
+        // The blocks written on a thread of their own, handed over in the same order; a thread
+        // per source costs more than the rest, so one source in eight.
+        if (round % 8 == 0) {
+            ExpectAsTheModel(source, w, blockSize, maxRead, FastestClassifierPath(), true);
         }
     }
 }
@@ -169,6 +175,9 @@ TEST(WrapLinesDifferential, AgreesWithTheModelOnLongParagraphs) {
                  {std::size_t{64}, std::size_t{4096}, std::size_t{1} << 20}) {
                 ExpectAsTheModel(source, w, blockSize, static_cast<std::size_t>(-1), path);
             }
+        }
+        for (const std::size_t blockSize : {std::size_t{64}, std::size_t{4096}}) {
+            ExpectAsTheModel(source, w, blockSize, 1000, FastestClassifierPath(), true);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "conversion/TextReader.h"
 #include "conversion/TextWriter.h"
 #include "conversion/WrapLines.h"
+#include "conversion/WritingThreadChoice.h"
 
 namespace foldwright::testing {
 
@@ -19,17 +20,20 @@ struct Wrapped {
 
 // Runs the streaming WrapLines over bytes in memory. Small `blockSize` and `maxRead` values make
 // characters, blanks and CR LF pairs fall across the edges of blocks; `path` chooses how the
-// bytes are classified.
+// bytes are classified; `writingThread` writes the blocks on a thread of their own.
 inline Wrapped WrapInMemory(std::string_view source, LineWidth width,
                             std::size_t blockSize = TextReader::DefaultBlockSize,
                             std::size_t maxRead = static_cast<std::size_t>(-1),
-                            ClassifierPath path = FastestClassifierPath()) {
+                            ClassifierPath path = FastestClassifierPath(),
+                            bool writingThread = false) {
     MemorySource input(source, maxRead);
     MemorySink output;
     TextReader reader(input, blockSize);
-    TextWriter writer(output, blockSize);
+    const auto buffers = OpenOutput(output, blockSize, writingThread);
+    TextWriter writer(*buffers);
     const WrapResult result = WrapLines(reader, writer, width, path);
     writer.flush();
+    buffers->finish();
     return {output.bytes(), result.overlongLines};
 }
 
