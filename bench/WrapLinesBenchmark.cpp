@@ -52,15 +52,16 @@ void CopyCorpus(benchmark::State& state, CorpusKind kind) {
 }
 
 void WrapCorpus(benchmark::State& state, CorpusKind kind, foldwright::LineWidth width,
-                foldwright::ClassifierPath path = foldwright::FastestClassifierPath()) {
+                foldwright::ClassifierPath path = foldwright::FastestClassifierPath(),
+                foldwright::LineEnding ending = foldwright::LineEnding::CrLf) {
     const std::string& corpus = Corpus(kind);
     std::size_t written = 0;
     for (auto _ : state) {
         foldwright::MemorySource source(corpus);
         DiscardingSink sink;
         foldwright::TextReader reader(source);
-        foldwright::TextWriter writer(sink);
-        benchmark::DoNotOptimize(foldwright::WrapLines(reader, writer, width, path));
+        foldwright::TextWriter writer(sink, foldwright::TextWriter::DefaultBlockSize, ending);
+        benchmark::DoNotOptimize(foldwright::WrapLines(reader, writer, width, {path}));
         writer.flush();
         written = sink.written;
     }

@@ -8,7 +8,8 @@ namespace foldwright::cli {
 // SIGHUP; the console's break events on Windows) that write `message` to standard error and
 // then let the interruption end the program as it would have anyway. `message` must stay as it
 // is until the handlers are disarmed; the handler itself may do no more than write it. False
-// when no handler could be installed.
+// when no handler could be installed. Where the system limits the size of files, a write beyond
+// the limit fails for as long, rather than ending the program.
 bool ArmInterruptHandlers(std::string_view message);
 // Puts back what the interruptions did before.
 void DisarmInterruptHandlers();

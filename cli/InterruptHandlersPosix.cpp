@@ -17,6 +17,7 @@ constexpr std::array<int, 3> Interruptions{SIGINT, SIGTERM, SIGHUP};
 const char* armedMessage = nullptr;
 std::size_t armedLength = 0;
 std::array<struct sigaction, Interruptions.size()> previousActions{};
+struct sigaction previousFileSizeAction {};
 
 extern "C" void WriteNoticeAndEnd(int signal) {
     // Only async-signal-safe calls: write, then the default action of the signal itself. The
@@ -51,6 +52,12 @@ bool ArmInterruptHandlers(std::string_view message) {
             ::sigaction(Interruptions[i], &action, nullptr);
         }
     }
+    // Beyond a file-size limit (ulimit -f) a write then fails with EFBIG, which the conversion
+    // reports with the save file as incomplete; SIGXFSZ would end the program without a word.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &previousFileSizeAction);
     return true;
 }
 
@@ -58,6 +65,7 @@ void DisarmInterruptHandlers() {
     for (std::size_t i = 0; i < Interruptions.size(); ++i) {
         ::sigaction(Interruptions[i], &previousActions[i], nullptr);
     }
+    ::sigaction(SIGXFSZ, &previousFileSizeAction, nullptr);
 }
 
 }  // namespace foldwright::cli

@@ -1,8 +1,9 @@
 #include <atomic>
 #include <string_view>
 
+#include <windows.h>
+
 #include "cli/InterruptHandlers.h"
-#include "conversion/windows/WindowsApi.h"
 
 namespace foldwright::cli {
 

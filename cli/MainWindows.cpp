@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include <windows.h>
+
 #include "cli/Program.h"
 #include "conversion/windows/WideText.h"
-#include "conversion/windows/WindowsApi.h"
 
 namespace {
 

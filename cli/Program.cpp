@@ -80,7 +80,10 @@ int Convert(const CommandLine& line) {
     StandardStreamFiles files(PlatformFileSystem(), line.readsStandardInput(),
                               line.writesStandardOutput());
 
-    const bool showProgress = line.progress && StandardErrorIsTerminal();
+    const bool showProgress =
+        line.progress && StandardErrorIsTerminal() &&
+        !(line.writesStandardOutput() ? StandardOutputIsStandardErrorTerminal()
+                                      : IsStandardErrorTerminal(line.destinationPath));
     // The interruption's notice must not run on behind a progress line.
     InterruptNotice interruptNotice(std::string(showProgress ? "\r\x1B[K" : "") +
                                     std::string(Name) + "Interrupted. The save file \"" +

@@ -1,5 +1,6 @@
 #include "cli/ProgressLine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -49,7 +50,11 @@ void ProgressLine::progressed(const ConversionProgress& progress) {
         return;
     }
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    terminal_ << ClearLine << "foldwright-cli: " << Describe(progress, seconds) << std::flush;
+    std::string text = "foldwright-cli: " + Describe(progress, seconds);  // ASCII: a byte a column
+    if (const int columns = columns_(); columns > 0) {
+        text.resize(std::min(text.size(), static_cast<std::size_t>(columns - 1)));
+    }
+    terminal_ << ClearLine << text << std::flush;
     drawn_ = now;
     shown_ = true;
 }

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "cli/Terminal.h"
 #include "conversion/ConversionObserver.h"
 
 namespace foldwright::cli {
@@ -16,9 +17,12 @@ class ProgressLine final : public ConversionObserver {
 public:
     using Clock = std::chrono::steady_clock;
 
+    // `columns` gives the terminal's width at each redraw (0 when unknown): the line never
+    // takes the last column, where a terminal would wrap it onto a new row.
     explicit ProgressLine(std::ostream& terminal,
-                          std::function<Clock::time_point()> now = Clock::now)
-        : terminal_(terminal), now_(std::move(now)) {}
+                          std::function<Clock::time_point()> now = Clock::now,
+                          std::function<int()> columns = StandardErrorColumns)
+        : terminal_(terminal), now_(std::move(now)), columns_(std::move(columns)) {}
 
     void destinationEmptying() override;
     void progressed(const ConversionProgress& progress) override;
@@ -33,6 +37,7 @@ public:
 private:
     std::ostream& terminal_;
     std::function<Clock::time_point()> now_;
+    std::function<int()> columns_;
     Clock::time_point start_{};
     Clock::time_point drawn_{};
     bool shown_ = false;

@@ -1,5 +1,6 @@
 #include "cli/StandardStreams.h"
-#include "conversion/windows/WindowsApi.h"
+
+#include <windows.h>
 
 namespace foldwright::cli {
 

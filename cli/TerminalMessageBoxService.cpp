@@ -10,7 +10,7 @@ int TerminalMessageBoxService::ShowMessage(const std::string& text, int style) {
     out_ << "foldwright-cli: " << text;
     if (style != QuestionStyle) {
         out_ << '\n' << std::flush;
-        return IDOK;
+        return OkAnswer;
     }
     return answerQuestion();
 }
@@ -18,18 +18,19 @@ int TerminalMessageBoxService::ShowMessage(const std::string& text, int style) {
 int TerminalMessageBoxService::answerQuestion() {
     if (answerYes_) {
         out_ << " yes (--yes)\n" << std::flush;
-        return IDYES;
+        return YesAnswer;
     }
     if (!interactive_) {
         out_ << " no (" << whyNotAsked_ << "; --yes answers yes)\n" << std::flush;
-        return IDNO;
+        return NoAnswer;
     }
     out_ << " [y/N] " << std::flush;
     std::string answer;
     if (!std::getline(in_, answer)) {
         out_ << '\n' << std::flush;  // end of input: keep the next prompt on a line of its own
     }
-    return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" ? IDYES : IDNO;
+    return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" ? YesAnswer
+                                                                                : NoAnswer;
 }
 
 }  // namespace foldwright::cli

@@ -1,5 +1,7 @@
 #include "cli/TerminalName.h"
 
+#include "cli/InvisibleCharacters.h"
+#include "conversion/CodePoint.h"
 #include "conversion/Utf8.h"
 
 namespace foldwright::cli {
@@ -14,13 +16,13 @@ void AppendHex(std::string& out, unsigned char byte) {
 }
 
 // How an ASCII byte is shown: itself, a named escape, or its hexadecimal code.
-void AppendAscii(std::string& out, unsigned char byte) {
+void AppendAscii(std::string& out, unsigned char byte, TerminalKind terminal) {
     switch (byte) {
         case '"':
             out += "\\\"";
             return;
         case '\\':
-            out += "\\\\";
+            out += terminal == TerminalKind::Posix ? "\\\\" : "\\";
             return;
         case '\n':
             out += "\\n";
@@ -43,26 +45,21 @@ void AppendAscii(std::string& out, unsigned char byte) {
     }
 }
 
-bool IsC1Control(std::string_view sequence) {
-    return sequence.size() == 2 && static_cast<unsigned char>(sequence[0]) == 0xC2 &&
-           static_cast<unsigned char>(sequence[1]) <= 0x9F;
-}
-
 }  // namespace
 
-std::string TerminalName(std::string_view name) {
+std::string TerminalNameOn(TerminalKind terminal, std::string_view name) {
     std::string out;
     out.reserve(name.size());
     for (std::size_t at = 0; at < name.size();) {
         const auto byte = static_cast<unsigned char>(name[at]);
         if (byte < 0x80) {
-            AppendAscii(out, byte);
+            AppendAscii(out, byte, terminal);
             ++at;
             continue;
         }
         // A byte that is not ASCII and stands alone is not part of a valid sequence.
         const std::size_t length = CharLength(name.data() + at, name.data() + name.size());
-        if (length == 1 || IsC1Control(name.substr(at, length))) {
+        if (length == 1 || IsInvisibleCharacter(CodePoint(name.substr(at, length)))) {
             for (std::size_t i = 0; i < length; ++i) {
                 AppendHex(out, static_cast<unsigned char>(name[at + i]));
             }

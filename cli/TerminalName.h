@@ -5,11 +5,29 @@
 
 namespace foldwright::cli {
 
+// Whose terminal a name is shown on. On a POSIX terminal `\` can stand in a file name, and is
+// escaped so that every escape reads one way; on Windows it separates folders, and a path is
+// shown as it was typed.
+enum class TerminalKind { Posix, Windows };
+
+#ifdef _WIN32
+inline constexpr TerminalKind PlatformTerminal = TerminalKind::Windows;
+#else
+inline constexpr TerminalKind PlatformTerminal = TerminalKind::Posix;
+#endif
+
 // A file name or argument as it may be printed on a terminal inside double quotes: plain text,
 // non-ASCII letters included, stays as it is; nothing in it can move the cursor, clear the
-// screen or pose as another line. `"` and `\` become `\"` and `\\`; LF, CR, tab and ESC become
-// `\n`, `\r`, `\t` and `\e`; every other control byte (below 0x20 and 0x7F), each byte of a C1
-// control (U+0080 to U+009F) and each byte that is not part of valid UTF-8 becomes `\xHH`.
-std::string TerminalName(std::string_view name);
+// screen, pose as another line or reorder what the terminal shows. `"` becomes `\"`, and `\`
+// becomes `\\` on POSIX terminals; LF, CR, tab and ESC become `\n`, `\r`, `\t` and `\e`; every
+// other control byte (below 0x20 and 0x7F), each byte of an invisible character (C1 controls,
+// format characters such as the right-to-left override, line and paragraph separators: see
+// IsInvisibleCharacter) and each byte that is not part of valid UTF-8 becomes `\xHH`.
+std::string TerminalNameOn(TerminalKind terminal, std::string_view name);
+
+// The same for the terminals of the platform that the program is built for.
+inline std::string TerminalName(std::string_view name) {
+    return TerminalNameOn(PlatformTerminal, name);
+}
 
 }  // namespace foldwright::cli

@@ -1,7 +1,10 @@
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 
+#include <windows.h>
+
 #include "cli/Terminal.h"
-#include "conversion/windows/WindowsApi.h"
 
 namespace foldwright::cli {
 
@@ -28,6 +31,30 @@ bool StandardErrorIsTerminal() {
     return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
            SetConsoleMode(GetStdHandle(STD_ERROR_HANDLE),
                           mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != FALSE;
+}
+
+int StandardErrorColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO screen{};
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &screen)) {
+        return 0;
+    }
+    return screen.srWindow.Right - screen.srWindow.Left + 1;
+}
+
+// A process has one console at most: standard output shows on it when it is a console too.
+bool StandardOutputIsStandardErrorTerminal() {
+    DWORD mode = 0;
+    return IsConsole(STD_OUTPUT_HANDLE, mode) && IsConsole(STD_ERROR_HANDLE, mode);
+}
+
+// The console's own names; other spellings of a device path are not told apart.
+bool IsStandardErrorTerminal(const std::string& path) {
+    std::string name = path;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    DWORD mode = 0;
+    return IsConsole(STD_ERROR_HANDLE, mode) &&
+           (name == "CON" || name == "CONOUT$" || name == "\\\\.\\CON" || name == "\\\\.\\CONOUT$");
 }
 
 std::unique_ptr<std::istream> OpenControllingTerminal() {

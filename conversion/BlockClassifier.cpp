@@ -14,6 +14,17 @@ namespace foldwright {
 
 namespace {
 
+// The character starts of a word from its valid lead bytes of sequences of two or more, three
+// or more and four bytes, and `continuations` from the word before: a lead makes the next one,
+// two or three bytes continuation bytes of its character. Those past the word are left in
+// `continuations` for the next.
+std::uint64_t CharacterStarts(std::uint64_t twoOrMore, std::uint64_t threeOrMore,
+                              std::uint64_t four, std::uint64_t& continuations) {
+    const std::uint64_t starts = ~(continuations | twoOrMore << 1 | threeOrMore << 2 | four << 3);
+    continuations = twoOrMore >> 63 | threeOrMore >> 62 | four >> 61;
+    return starts;
+}
+
 // The portable path: eight bytes at a time in a 64-bit word, and the exact per-character rule
 // for the bytes of words that are not all ASCII.
 constexpr std::uint64_t LowBits = 0x0101010101010101u;
@@ -85,16 +96,15 @@ void ClassifyPortable(const char* p, std::size_t words, WordClasses* out, Classi
         std::uint64_t threeOrMore;
         std::uint64_t four;
         FindLeadsByCharacter(p, twoOrMore, threeOrMore, four);
-        classes.starts = ~(continuations | twoOrMore << 1 | threeOrMore << 2 | four << 3);
-        continuations = twoOrMore >> 63 | threeOrMore >> 62 | four >> 61;
+        classes.starts = CharacterStarts(twoOrMore, threeOrMore, four, continuations);
     }
     carry.continuations = continuations;
 }
 
 #ifdef FOLDWRIGHT_VECTOR_CLASSIFIER
-// 32 bytes judged at once, as signed bytes: GCC and Clang turn the operators on it into vector
-// instructions, and into plain code where the processor has none. A comparison gives -1 in
-// each byte where it holds and 0 elsewhere.
+// 32 bytes judged at once, as signed bytes. The operators on it become AVX2 instructions in
+// the one function built for AVX2, into which everything here that works on them is inlined.
+// A comparison gives -1 in each byte where it holds and 0 elsewhere.
 constexpr std::size_t HalfBytes = 32;
 using Bytes = std::int8_t __attribute__((vector_size(HalfBytes)));
 
@@ -145,23 +155,18 @@ struct Leads {
     leads.four = four;
 }
 
-struct VectorBits {
-    [[gnu::target("avx2")]] static std::uint32_t of(const Bytes& marks) {
-        __m256i vector;
-        std::memcpy(&vector, &marks, sizeof vector);
-        return static_cast<std::uint32_t>(_mm256_movemask_epi8(vector));
-    }
-};
-
-template <typename Bits>
-[[gnu::always_inline]] inline std::uint64_t Mask64(const Bytes& low, const Bytes& high) {
-    return Bits::of(low) | std::uint64_t{Bits::of(high)} << 32;
+// The high bits of the bytes of `low` and `high` as one mask.
+[[gnu::target("avx2")]] std::uint64_t Mask64(const Bytes& low, const Bytes& high) {
+    __m256i lowVector;
+    __m256i highVector;
+    std::memcpy(&lowVector, &low, sizeof lowVector);
+    std::memcpy(&highVector, &high, sizeof highVector);
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(lowVector)) |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(highVector))} << 32;
 }
 
-// The words one after the other.
-template <typename Bits>
-[[gnu::always_inline]] inline void ClassifyWith(const char* p, std::size_t words, WordClasses* out,
-                                                ClassifierCarry& carry) {
+[[gnu::target("avx2")]] void ClassifyVector(const char* p, std::size_t words, WordClasses* out,
+                                            ClassifierCarry& carry) {
     std::uint64_t continuations = carry.continuations;
     for (std::size_t i = 0; i < words; ++i, p += ClassWordBytes) {
         Bytes low;
@@ -169,10 +174,10 @@ template <typename Bits>
         Load(p, low);
         Load(p + HalfBytes, high);
         WordClasses& classes = out[i];
-        classes.blanks = Mask64<Bits>(low == ' ', high == ' ');
-        classes.crs = Mask64<Bits>(low == '\r', high == '\r');
-        classes.ends = classes.crs | Mask64<Bits>(low == '\n', high == '\n');
-        if (Mask64<Bits>(low, high) == 0) {
+        classes.blanks = Mask64(low == ' ', high == ' ');
+        classes.crs = Mask64(low == '\r', high == '\r');
+        classes.ends = classes.crs | Mask64(low == '\n', high == '\n');
+        if (Mask64(low, high) == 0) {
             // ASCII: no continuation byte, so none of a sequence from the word before either.
             classes.starts = ~std::uint64_t{0};
             continuations = 0;
@@ -182,20 +187,11 @@ template <typename Bits>
         Leads second;
         FindLeads(p, first);
         FindLeads(p + HalfBytes, second);
-        const std::uint64_t twoOrMore = Mask64<Bits>(first.twoOrMore, second.twoOrMore);
-        const std::uint64_t threeOrMore = Mask64<Bits>(first.threeOrMore, second.threeOrMore);
-        const std::uint64_t four = Mask64<Bits>(first.four, second.four);
-        // A valid lead makes the next one, two or three bytes continuation bytes of its
-        // character; those past the word fall into the next.
-        classes.starts = ~(continuations | twoOrMore << 1 | threeOrMore << 2 | four << 3);
-        continuations = twoOrMore >> 63 | threeOrMore >> 62 | four >> 61;
+        classes.starts = CharacterStarts(Mask64(first.twoOrMore, second.twoOrMore),
+                                         Mask64(first.threeOrMore, second.threeOrMore),
+                                         Mask64(first.four, second.four), continuations);
     }
     carry.continuations = continuations;
-}
-
-[[gnu::target("avx2")]] void ClassifyVector(const char* p, std::size_t words, WordClasses* out,
-                                            ClassifierCarry& carry) {
-    ClassifyWith<VectorBits>(p, words, out, carry);
 }
 #endif
 

@@ -16,7 +16,7 @@ struct WordClasses {
     std::uint64_t starts;  // bytes that start a character
     std::uint64_t blanks;  // blanks (32)
     std::uint64_t ends;    // CR (13) and LF (10)
-    std::uint64_t crs;     // CR alone
+    std::uint64_t crs;     // CR (13), alone or before LF
 };
 
 // How blocks are classified: portable code, or 32-byte vector instructions (AVX2) where the

@@ -5,6 +5,7 @@ namespace foldwright {
 DestinationFile::DestinationFile(const std::string& path, FileSystem& files)
     : file_(files, FileRole::Destination) {
     file_.open(&FileSystem::openDestination, path);
+    opened_ = file_.facts();
 }
 
 void DestinationFile::empty() {

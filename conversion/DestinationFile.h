@@ -15,9 +15,10 @@ public:
     // Opens `path` for writing, creating it when missing. Throws FileError (role Destination).
     DestinationFile(const std::string& path, FileSystem& files);
 
-    FileFacts facts() const { return file_.facts(); }
-    // An exclusive lock: false when another conversion reads or writes the file.
-    bool lockForWriting() const { return file_.lock(LockKind::Exclusive); }
+    const FileFacts& factsWhenOpened() const { return opened_; }
+    // An exclusive lock: false when another conversion reads or writes the file. Only a stored
+    // file is locked: a device or a pipe is shared by whoever uses it.
+    bool lockForWriting() const { return !opened_.isStored || file_.lock(LockKind::Exclusive); }
     // Cuts a regular file to length 0, again after a signal; devices and pipes have nothing to
     // cut.
     void empty();
@@ -28,6 +29,7 @@ public:
 
 private:
     OwnedFile file_;
+    FileFacts opened_;
 };
 
 }  // namespace foldwright

@@ -10,8 +10,9 @@ namespace foldwright {
 using FileHandle = std::intptr_t;
 inline constexpr FileHandle NoFileHandle = -1;
 
-// Which file an open handle reaches, however its path was spelled: device and inode on POSIX,
-// volume serial number and file index on Windows.
+// Which file an open handle reaches, however its path was spelled: device and inode on POSIX (the
+// device number alone for a block device, which several nodes may name), volume serial number and
+// file index on Windows.
 struct FileIdentity {
     std::uint64_t volume = 0;
     std::uint64_t file = 0;
@@ -23,7 +24,16 @@ struct FileFacts {
     FileIdentity identity;
     bool isRegular = false;  // a regular file: it has a size and can be emptied
     std::uint64_t size = 0;  // of a regular file; 0 for devices and pipes
+    // A regular file or a block device: what is written replaces what it held, so it can be lost.
+    // Only such a file has an identity that counts and takes locks; a terminal, another
+    // character device, a pipe or a socket is never the same file as another.
+    bool isStored = false;
 };
+
+// Whether two open files are one stored file.
+inline bool SameStoredFile(const FileFacts& a, const FileFacts& b) {
+    return a.isStored && b.isStored && a.identity == b.identity;
+}
 
 // The platform's answer to one call.
 struct SystemResult {

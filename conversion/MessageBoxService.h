@@ -4,20 +4,21 @@
 
 namespace foldwright {
 
-// Style words of a message box, as the platform's message box takes them.
-inline constexpr int MB_OK = 0;
-inline constexpr int MB_YESNO = 4;
-inline constexpr int MB_ICONINFORMATION = 64;
+// Style words of a message box. Their values are those of the platform's message box, which the
+// window hands them to unchanged.
+inline constexpr int OkButton = 0;
+inline constexpr int YesNoButtons = 4;
+inline constexpr int InformationIcon = 64;
 
 // A report: information icon and one OK button; the answer is not used.
-inline constexpr int ReportStyle = MB_ICONINFORMATION | MB_OK;
+inline constexpr int ReportStyle = InformationIcon | OkButton;
 // The one question: information icon, Yes (the default) and No.
-inline constexpr int QuestionStyle = MB_ICONINFORMATION | MB_YESNO;
+inline constexpr int QuestionStyle = InformationIcon | YesNoButtons;
 
-// Codes of the button that closed a message box.
-inline constexpr int IDOK = 1;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
+// Codes of the button that closed a message box, again the platform's values.
+inline constexpr int OkAnswer = 1;
+inline constexpr int YesAnswer = 6;
+inline constexpr int NoAnswer = 7;
 
 // Shows the program's message boxes. The window supplies one on real message boxes, the
 // command-line converter one on the terminal, and tests one that records and answers.

@@ -143,8 +143,9 @@ std::optional<Refusal> Conversion::openDestination() {
 // system copies a file up before it may be written, and then the source's identity taken at its
 // opening no longer matches. So both identities are taken again now that both files are open.
 bool Conversion::isSource(const DestinationFile& destination) const {
-    const FileIdentity written = destination.facts().identity;
-    return written == source_->factsWhenOpened().identity || written == source_->facts().identity;
+    const FileFacts& written = destination.factsWhenOpened();
+    return SameStoredFile(written, source_->factsWhenOpened()) ||
+           SameStoredFile(written, source_->facts());
 }
 
 // Tells the observer, if there is one, for as long as the destination is incomplete.
@@ -185,7 +186,7 @@ ConversionResult Conversion::convert() {
                 const std::unique_ptr<OutputBuffers> output =
                     OpenOutput(sink, services_.blockSize,
                                UsesWritingThread(services_.writingThread, sourceFacts));
-                TextWriter writer(*output);
+                TextWriter writer(*output, services_.lineEnding);
                 const InterleavedSource::Writing writing(*interleaved_, writer, *output);
                 result = WrapLines(*reader_, writer, request_.width);
                 writer.flush();
@@ -240,7 +241,7 @@ ConversionResult RunConversion(const std::string& sourcePath, const std::string&
     }
     const Width width = std::get<Width>(parsed);
     if (width.value < SuggestedMinimumWidth &&
-        messageBox.ShowMessage(std::string(messages::WidthQuestion), QuestionStyle) == IDNO) {
+        messageBox.ShowMessage(std::string(messages::WidthQuestion), QuestionStyle) == NoAnswer) {
         return {ConversionOutcome::Declined};
     }
     return Conversion({sourcePath, destinationPath, width.lineWidth}, services).run();

@@ -17,11 +17,17 @@ std::size_t SourceFile::read(char* buffer, std::size_t size) {
     if (!result.ok()) {
         throw file_.error("read", result);
     }
-    if (count == 0 && opened_.isRegular && read_ < opened_.size) {
+    if (count == 0 && opened_.isRegular && read_ < opened_.size && shrunk()) {
         throw SourceChanged();
     }
     read_ += count;
     return count;
+}
+
+// Some files announce a size that is not their length (sysfs gives every file 4096): an end
+// before the announced size is an end, unless the system now gives a smaller size.
+bool SourceFile::shrunk() const {
+    return file_.facts().size < opened_.size;
 }
 
 }  // namespace foldwright

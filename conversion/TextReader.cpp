@@ -40,17 +40,9 @@ void TextReader::compact() {
         return;
     }
     std::memmove(buffer_.data(), buffer_.data() + start_, available());
-    crScan_ = std::max(crScan_, start_) - start_;
-    lfScan_ = std::max(lfScan_, start_) - start_;
     end_ -= start_;
     compacted_ += start_;
     start_ = 0;
-}
-
-std::size_t TextReader::search(std::size_t from, char byte) const {
-    const void* found = std::memchr(buffer_.data() + from, byte, end_ - from);
-    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data())
-                 : end_;
 }
 
 }  // namespace foldwright

@@ -4,13 +4,20 @@
 
 namespace foldwright {
 
-TextWriter::TextWriter(ByteSink& sink, std::size_t blockSize)
-    : owned_(std::make_unique<DirectOutput>(sink, blockSize)), buffers_(*owned_) {
-    fill(buffers_.first());
-}
+TextWriter::TextWriter(ByteSink& sink, std::size_t blockSize, LineEnding ending)
+    : TextWriter(std::make_unique<DirectOutput>(sink, blockSize), nullptr, ending) {}
 
-TextWriter::TextWriter(OutputBuffers& buffers) : buffers_(buffers) {
-    fill(buffers_.first());
+TextWriter::TextWriter(OutputBuffers& buffers, LineEnding ending)
+    : TextWriter(nullptr, &buffers, ending) {}
+
+TextWriter::TextWriter(std::unique_ptr<OutputBuffers> owned, OutputBuffers* buffers,
+                       LineEnding ending)
+    : owned_(std::move(owned)),
+      buffers_(buffers != nullptr ? buffers : owned_.get()),
+      ending_(ending),
+      endBytes_{ending == LineEnding::Lf ? '\n' : '\r', '\n'},
+      endSize_(ending == LineEnding::Lf ? 1 : 2) {
+    fill(buffers_->first());
 }
 
 void TextWriter::flush() {
@@ -18,14 +25,14 @@ void TextWriter::flush() {
         // Emptied first, so that a failed flush is not repeated with the same bytes.
         const std::size_t count = used_;
         used_ = 0;
-        fill(buffers_.handOver(count));
+        fill(buffers_->handOver(count));
     }
 }
 
 void TextWriter::writeLarge(const char* data, std::size_t size) {
     flush();
     if (size >= capacity_) {
-        fill(buffers_.writeOutside(data, size));
+        fill(buffers_->writeOutside(data, size));
     } else {
         std::memcpy(buffer_, data, size);
         used_ = size;

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "conversion/ByteSink.h"
+#include "conversion/LineEnding.h"
 #include "conversion/OutputBuffers.h"
 
 namespace foldwright {
@@ -17,9 +18,12 @@ public:
     static constexpr std::size_t DefaultBlockSize = std::size_t{1} << 20;
 
     // Writes to `sink` on the calling thread, a block at a time.
-    explicit TextWriter(ByteSink& sink, std::size_t blockSize = DefaultBlockSize);
+    explicit TextWriter(ByteSink& sink, std::size_t blockSize = DefaultBlockSize,
+                        LineEnding ending = LineEnding::CrLf);
     // Fills the buffers that `buffers` hands out, which decides where they go.
-    explicit TextWriter(OutputBuffers& buffers);
+    explicit TextWriter(OutputBuffers& buffers, LineEnding ending = LineEnding::CrLf);
+
+    LineEnding lineEnding() const { return ending_; }
 
     void write(const char* data, std::size_t size) {
         if (size <= capacity_ - used_) {
@@ -29,15 +33,14 @@ public:
             writeLarge(data, size);
         }
     }
-    // Every written line ends with CR LF, whatever ended it in the source.
-    void writeLineEnd() { write("\r\n", 2); }
+    // Every written line ends with the chosen ending, whatever ended it in the source.
+    void writeLineEnd() { write(endBytes_, endSize_); }
     void writeLine(const char* data, std::size_t size) {
         if (size + 2 <= capacity_ - used_) {
             char* out = buffer_ + used_;
             std::memcpy(out, data, size);
-            out[size] = '\r';
-            out[size + 1] = '\n';
-            used_ += size + 2;
+            putLineEnd(out + size);
+            used_ += size + endSize_;
         } else {
             write(data, size);
             writeLineEnd();
@@ -57,9 +60,8 @@ public:
             for (std::size_t i = 2 * CopyBlock; i < size; i += CopyBlock) {
                 std::memcpy(out + i, data + i, CopyBlock);
             }
-            out[size] = '\r';
-            out[size + 1] = '\n';
-            used_ += size + 2;
+            putLineEnd(out + size);
+            used_ += size + endSize_;
         } else {
             writeLine(data, size);
         }
@@ -69,15 +71,23 @@ public:
     void flush();
 
 private:
+    // Two bytes whatever the ending, with no branch; a second byte that is not part of the
+    // ending is overwritten by what comes next.
+    void putLineEnd(char* out) const { std::memcpy(out, endBytes_, 2); }
     void writeLarge(const char* data, std::size_t size);
 
+    // `buffers`, or the ones this writer owns when that is null.
+    TextWriter(std::unique_ptr<OutputBuffers> owned, OutputBuffers* buffers, LineEnding ending);
     void fill(std::span<char> buffer) {
         buffer_ = buffer.data();
         capacity_ = buffer.size();
     }
 
     std::unique_ptr<OutputBuffers> owned_;
-    OutputBuffers& buffers_;
+    OutputBuffers* buffers_;
+    LineEnding ending_;
+    char endBytes_[2];
+    std::size_t endSize_;
     char* buffer_ = nullptr;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;

@@ -89,23 +89,60 @@ struct Reach {
     std::uint64_t at = 0;
 };
 
-// Counts character starts from `text` in the words that `classesOf` gives (a pointer, null for a
-// word it does not have, which makes this return false), up to `reach` or the first line end.
-template <typename ClassesOf>
-[[gnu::always_inline]] inline bool FindReach(std::uint64_t origin, std::uint64_t text,
-                                             std::size_t reach, const ClassesOf& classesOf,
+// How a line that fits ends in the source; None at the end of the source.
+enum class Terminator { None, Cr, Lf, CrLf };
+
+std::size_t LengthOf(Terminator terminator) {
+    return terminator == Terminator::CrLf ? 2 : terminator == Terminator::None ? 0 : 1;
+}
+
+// Whether a line that ends so in the source ends as the written lines do.
+bool EndsAsWritten(Terminator terminator, LineEnding ending) {
+    return terminator == (ending == LineEnding::CrLf ? Terminator::CrLf : Terminator::Lf);
+}
+
+// What every step needs besides the bytes, copied into locals where speed counts, since every
+// byte written could alias a member.
+struct Rule {
+    TextWriter* destination;
+    std::uint64_t origin;  // source offset of word 0, just after a byte-order mark
+    std::size_t reach;     // width + 1: the characters among which a cut is sought
+    LineEnding ending;
+    bool accelerated;
+};
+
+// Where the wrapping stands in the source.
+struct Front {
+    std::uint64_t text = 0;  // the current text: the rest of the line not yet written
+    // Lines consumed but not yet written, because they go out as they stand.
+    std::uint64_t runStart = 0;
+    std::uint64_t runEnd = 0;
+    bool midLine =
+        false;  // the current text is the rest of a line after a cut, written even if empty
+    bool lastAsWritten = true;  // the last line that fitted ended as written lines end
+};
+
+// The place in a ring of `ringMask` + 1 words of a word's classes.
+std::size_t RingSlot(std::uint64_t word, std::uint64_t ringMask) {
+    return static_cast<std::size_t>(word & ringMask);
+}
+
+// Counts character starts from `text` in the words that the view gives (null for a word it does
+// not have, which makes this return false), up to the reach or the first line end.
+template <typename View>
+[[gnu::always_inline]] inline bool FindReach(const Rule& rule, View& view, std::uint64_t text,
                                              Reach& found) {
-    std::uint64_t word = (text - origin) / ClassWordBytes;
-    unsigned first = static_cast<unsigned>((text - origin) % ClassWordBytes);
-    std::size_t wanted = reach;
+    std::uint64_t word = (text - rule.origin) / ClassWordBytes;
+    unsigned first = static_cast<unsigned>((text - rule.origin) % ClassWordBytes);
+    std::size_t wanted = rule.reach;
     for (;; ++word, first = 0) {
-        const WordClasses* classes = classesOf(word);
+        const WordClasses* classes = view.classes(word);
         if (classes == nullptr) {
             return false;
         }
         const std::uint64_t ends = classes->ends & BitsFrom(first);
-        const std::uint64_t wordStart = origin + word * ClassWordBytes;
-        if (classes->starts == AllBits) {
+        const std::uint64_t wordStart = rule.origin + word * ClassWordBytes;
+        if (view.accelerated() && classes->starts == AllBits) {
             // Every byte a character, as in ASCII: counts are distances.
             const unsigned stop = ends != 0 ? LowestBit(ends) : 64;
             if (stop - first >= wanted) {
@@ -136,24 +173,20 @@ template <typename ClassesOf>
     }
 }
 
-// The place in a ring of `ringMask` + 1 words of a word's classes.
-std::size_t RingSlot(std::uint64_t word, std::uint64_t ringMask) {
-    return static_cast<std::size_t>(word & ringMask);
-}
-
-// The last blank in [text, last], in words that are all in the ring.
-bool FindLastBlank(const WordClasses* ring, std::uint64_t ringMask, std::uint64_t origin,
-                   std::uint64_t text, std::uint64_t last, std::uint64_t& blank) {
-    const std::uint64_t first = (text - origin) / ClassWordBytes;
-    std::uint64_t word = (last - origin) / ClassWordBytes;
-    std::uint64_t mask = BitsUpTo(static_cast<unsigned>((last - origin) % ClassWordBytes));
+// The last blank in [text, last], in words that have been classified.
+template <typename View>
+[[gnu::always_inline]] inline bool FindLastBlank(const Rule& rule, View& view, std::uint64_t text,
+                                                 std::uint64_t last, std::uint64_t& blank) {
+    const std::uint64_t first = (text - rule.origin) / ClassWordBytes;
+    std::uint64_t word = (last - rule.origin) / ClassWordBytes;
+    std::uint64_t mask = BitsUpTo(static_cast<unsigned>((last - rule.origin) % ClassWordBytes));
     for (;;) {
         if (word == first) {
-            mask &= BitsFrom(static_cast<unsigned>((text - origin) % ClassWordBytes));
+            mask &= BitsFrom(static_cast<unsigned>((text - rule.origin) % ClassWordBytes));
         }
-        const std::uint64_t blanks = ring[RingSlot(word, ringMask)].blanks & mask;
+        const std::uint64_t blanks = view.classified(word).blanks & mask;
         if (blanks != 0) {
-            blank = origin + word * ClassWordBytes + HighestBit(blanks);
+            blank = rule.origin + word * ClassWordBytes + HighestBit(blanks);
             return true;
         }
         if (word == first) {
@@ -164,14 +197,96 @@ bool FindLastBlank(const WordClasses* ring, std::uint64_t ringMask, std::uint64_
     }
 }
 
-// From `text`, the lines that fit and end in CR LF, which go out as they stand, checked a word at
-// a time rather than a line at a time while the words are ASCII and the width is at least a
-// word, so that only the first line in each word can be too long: the end of the last such
-// line's CR LF, or `text` when none. Words from `endWord` on are not looked at.
-std::uint64_t FindVerbatimEnd(const WordClasses* ring, std::uint64_t ringMask,
-                              std::uint64_t endWord, std::uint64_t origin, std::uint64_t text,
-                              std::size_t width) {
-    std::uint64_t verbatimEnd = text;
+// Writes the lines kept back as they stand. They have been consumed, but their bytes stay in the
+// buffer until the reader reads again, which only comes after this.
+template <typename View>
+[[gnu::always_inline]] inline void FlushRun(const Rule& rule, View& view, Front& front) {
+    if (front.runEnd != front.runStart) {
+        rule.destination->write(view.at(front.runStart),
+                                static_cast<std::size_t>(front.runEnd - front.runStart));
+        front.runStart = front.runEnd;
+    }
+}
+
+// The current text up to `end` goes out as it stands, joined to the lines kept back before it,
+// so that a source whose lines fit passes through in large copies.
+template <typename View>
+[[gnu::always_inline]] inline void PassThrough(const Rule& rule, View& view, Front& front,
+                                               std::uint64_t end) {
+    if (front.runEnd != front.text) {
+        FlushRun(rule, view, front);
+        front.runStart = front.text;
+    }
+    front.runEnd = end;
+    front.text = end;
+}
+
+// Writes the current text up to `end` as one line.
+template <typename View>
+[[gnu::always_inline]] inline void WriteLine(const Rule& rule, View& view, Front& front,
+                                             std::uint64_t end) {
+    FlushRun(rule, view, front);
+    const auto size = static_cast<std::size_t>(end - front.text);
+    if (view.accelerated()) {
+        rule.destination->writeLineFromSlack(view.at(front.text), size);
+    } else {
+        rule.destination->writeLine(view.at(front.text), size);
+    }
+}
+
+// The current text fits and ends at `end` with `terminator`: written unchanged, or passed
+// through when it already ends as the written lines do.
+template <typename View>
+[[gnu::always_inline]] inline void EndFittingLine(const Rule& rule, View& view, Front& front,
+                                                  std::uint64_t end, Terminator terminator) {
+    const std::uint64_t next = end + LengthOf(terminator);
+    front.lastAsWritten = EndsAsWritten(terminator, rule.ending);
+    if (view.accelerated() && front.lastAsWritten) {
+        PassThrough(rule, view, front, next);
+    } else {
+        WriteLine(rule, view, front, end);
+        front.text = next;
+    }
+    front.midLine = false;
+}
+
+// One step of the rule at the front: the current text fits and is written as one line; or it is
+// cut at the last blank among its first width + 1 characters, the piece before the blank is
+// written and the blank dropped; or no blank lies within reach, and the view writes the piece
+// whole. False when the view cannot see as far as the step needs, with nothing done.
+template <typename View>
+[[gnu::always_inline]] inline bool WrapStep(const Rule& rule, View& view, Front& front) {
+    Reach reach;
+    if (!FindReach(rule, view, front.text, reach)) {
+        return false;
+    }
+    if (!reach.cut) {
+        Terminator terminator = Terminator::None;
+        if (!view.terminatorAt(reach.at, terminator)) {
+            return false;
+        }
+        EndFittingLine(rule, view, front, reach.at, terminator);
+        return true;
+    }
+    std::uint64_t blank = 0;
+    if (FindLastBlank(rule, view, front.text, reach.at, blank)) {
+        WriteLine(rule, view, front, blank);
+        front.text = blank + 1;
+        front.midLine = true;
+        return true;
+    }
+    return view.writeOverlongPiece(front, reach.at);
+}
+
+// From `text`, the lines that fit and already end as the written lines do, which go out as they
+// stand, checked a word at a time rather than a line at a time while the words are ASCII and the
+// width is at least a word, so that only the first line in each word can be too long: the end of
+// the last such line's terminator, or `text` when none. Words from `endWord` on are not looked
+// at.
+std::uint64_t FindAsWrittenEnd(const WordClasses* ring, std::uint64_t ringMask,
+                               std::uint64_t endWord, std::uint64_t origin, std::uint64_t text,
+                               std::size_t width, LineEnding ending) {
+    std::uint64_t asWrittenEnd = text;
     std::uint64_t word = (text - origin) / ClassWordBytes;
     unsigned first = static_cast<unsigned>((text - origin) % ClassWordBytes);
     std::size_t lineChars = 0;    // of the line that goes on into this word
@@ -182,8 +297,10 @@ std::uint64_t FindVerbatimEnd(const WordClasses* ring, std::uint64_t ringMask,
         const std::uint64_t ends = classes.ends & from;
         const std::uint64_t crs = classes.crs & from;
         const std::uint64_t lfs = ends & ~crs;
-        if (classes.starts != AllBits || lfs != (crs << 1 | pendingCr)) {
-            break;  // not ASCII, or a lone CR or LF: one line at a time
+        const bool asWritten =
+            ending == LineEnding::CrLf ? lfs == (crs << 1 | pendingCr) : crs == 0;
+        if (classes.starts != AllBits || !asWritten) {
+            break;  // not ASCII, or a terminator to rewrite: one line at a time
         }
         if (ends == 0) {
             lineChars += ClassWordBytes - first;
@@ -192,47 +309,112 @@ std::uint64_t FindVerbatimEnd(const WordClasses* ring, std::uint64_t ringMask,
             }
             continue;
         }
-        if (pendingCr == 0 && lineChars + LowestBit(crs) - first > width) {
+        if (pendingCr == 0 && lineChars + LowestBit(ends) - first > width) {
             break;
         }
         if (lfs != 0) {
-            verbatimEnd = origin + word * ClassWordBytes + HighestBit(lfs) + 1;
+            asWrittenEnd = origin + word * ClassWordBytes + HighestBit(lfs) + 1;
             lineChars = 63 - HighestBit(lfs);
         }
         pendingCr = crs >> 63;
     }
-    return verbatimEnd;
+    return asWrittenEnd;
 }
 
 // Works on source offsets: the buffered bytes are classified a chunk at a time into bit masks
 // (character starts, blanks, line ends) indexed by offset, and every cut is found in those
 // masks. The masks of a word stay valid when the reader moves or grows its buffer.
+//
+// `run` is the rule as it stands: one step after the other, each classifying and reading as far
+// as it needs. Unless turned off, accelerators take the common cases before each step: a batch
+// of steps over what has been classified, with its state in locals; runs of lines that already
+// end as written, found a word at a time; reaches in ASCII words taken as distances; and short
+// pieces copied in blocks of a fixed size.
 class LineWrapper {
 public:
-    LineWrapper(TextReader& source, TextWriter& destination, LineWidth width, ClassifierPath path)
+    LineWrapper(TextReader& source, TextWriter& destination, LineWidth width,
+                const WrapSettings& settings)
         : source_(source),
-          destination_(destination),
-          reach_(static_cast<std::size_t>(std::max<int>(width, 0)) + 1),
-          path_(CanRun(path) ? path : ClassifierPath::Portable),
+          rule_{&destination, 0, static_cast<std::size_t>(std::max<int>(width, 0)) + 1,
+                destination.lineEnding(), settings.accelerated},
+          path_(CanRun(settings.path) ? settings.path : ClassifierPath::Portable),
           ring_(2 * ChunkWords) {}
 
     WrapResult run() {
         copyByteOrderMark();
-        origin_ = source_.position();
-        runStart_ = runEnd_ = origin_;
-        while (midLine_ || !atEnd()) {
-            wrapClassified();
-            if (midLine_ || !atEnd()) {
-                wrapStep();
+        rule_.origin = source_.position();
+        front_.text = front_.runStart = front_.runEnd = rule_.origin;
+        while (front_.midLine || !atEnd()) {
+            if (rule_.accelerated) {
+                wrapClassified();
+                if (!front_.midLine && atEnd()) {
+                    break;
+                }
             }
+            ReadingView view{*this};
+            WrapStep(rule_, view, front_);
+            consumeToFront();
         }
         return result_;
     }
 
 private:
+    // The steps' view of the source while they read and classify as they go. The buffer may move
+    // at every look at a word that has not been classified yet.
+    struct ReadingView {
+        LineWrapper& wrapper;
+
+        bool accelerated() const { return wrapper.rule_.accelerated; }
+        const WordClasses* classes(std::uint64_t word) { return &wrapper.classesOf(word); }
+        const WordClasses& classified(std::uint64_t word) const {
+            return wrapper.ring_[RingSlot(word, wrapper.ringMask_)];
+        }
+        const char* at(std::uint64_t offset) const { return wrapper.at(offset); }
+        bool terminatorAt(std::uint64_t end, Terminator& terminator) {
+            terminator = wrapper.terminatorAt(end);
+            return true;
+        }
+        bool writeOverlongPiece(Front& front, std::uint64_t last) {
+            front.midLine = wrapper.writeOverlongPiece(last);
+            return true;
+        }
+    };
+
+    // The accelerators' view: what has been classified so far, in a buffer that does not move.
+    struct ClassifiedView {
+        const WordClasses* ring;
+        std::uint64_t ringMask;
+        std::uint64_t endWord;
+        // Bytes before `limit` are classified and buffered, and so is the one at `limit` unless
+        // the source ends there.
+        std::uint64_t limit;
+        const char* bytes;
+        std::uint64_t bytesOffset;  // source offset of `bytes`
+
+        static constexpr bool accelerated() { return true; }
+        const WordClasses* classes(std::uint64_t word) const {
+            return word < endWord ? ring + RingSlot(word, ringMask) : nullptr;
+        }
+        const WordClasses& classified(std::uint64_t word) const {
+            return ring[RingSlot(word, ringMask)];
+        }
+        const char* at(std::uint64_t offset) const { return PointerAt(bytes, bytesOffset, offset); }
+        bool terminatorAt(std::uint64_t end, Terminator& terminator) const {
+            if (end + 1 >= limit) {
+                return false;
+            }
+            const char* byte = at(end);
+            terminator = byte[0] == '\n'   ? Terminator::Lf
+                         : byte[1] == '\n' ? Terminator::CrLf
+                                           : Terminator::Cr;
+            return true;
+        }
+        static bool writeOverlongPiece(Front&, std::uint64_t) { return false; }
+    };
+
     void copyByteOrderMark() {
         if (StartsWithUtf8ByteOrderMark(source_)) {
-            destination_.write(Utf8ByteOrderMark.data(), Utf8ByteOrderMark.size());
+            rule_.destination->write(Utf8ByteOrderMark.data(), Utf8ByteOrderMark.size());
             source_.consume(Utf8ByteOrderMark.size());
         }
     }
@@ -245,118 +427,40 @@ private:
         return !source_.readMore();
     }
 
-    // Cuts and lines that fit, one after the other from the front, for as long as everything
-    // they need has been classified: the common case, in one loop over the masks with its
-    // state in locals. Leaves to wrapStep a piece with no blank within reach, and a line end or
-    // terminator at the edge of what has been classified.
-    void wrapClassified() {
-        const std::uint64_t front = source_.position();
-        const char* const bytes = source_.begin();
-        // Bytes before `limit` are classified and buffered, and so is the one at `limit`
-        // unless the source ends there.
-        const std::uint64_t limit = ended_ ? sourceEnd_ : offsetOf(endWord_);
-        const WordClasses* const ring = ring_.data();
-        const std::uint64_t ringMask = ringMask_;
-        const std::uint64_t endWord = endWord_;
-        // Members copied, because every byte the loop writes could alias them.
-        const std::uint64_t origin = origin_;
-        const std::size_t reachChars = reach_;
-        bool lastCrLf = lastCrLf_;
-        const auto classified = [&](std::uint64_t word) -> const WordClasses* {
-            return word < endWord ? ring + RingSlot(word, ringMask) : nullptr;
-        };
-        std::uint64_t text = front;
-        std::uint64_t runStart = runStart_;
-        std::uint64_t runEnd = runEnd_;
-        bool midLine = midLine_;
-        const auto flush = [&] {
-            if (runEnd != runStart) {
-                destination_.write(PointerAt(bytes, front, runStart),
-                                   static_cast<std::size_t>(runEnd - runStart));
-                runStart = runEnd;
-            }
-        };
-        const bool wordWide = reachChars > ClassWordBytes;
-        // Words of source bytes only: the last ones of a source that has ended hold its end,
-        // marked as a line end where no byte is.
-        const std::uint64_t wholeWords = ended_ ? tailWord_ : endWord;
-        for (;;) {
-            // Tried where the line before ended in CR LF, which keeps LF sources from paying.
-            if (!midLine && wordWide && lastCrLf) {
-                const std::uint64_t verbatimEnd =
-                    FindVerbatimEnd(ring, ringMask, wholeWords, origin, text, reachChars - 1);
-                if (verbatimEnd != text) {
-                    if (runEnd != text) {
-                        flush();
-                        runStart = text;
-                    }
-                    runEnd = verbatimEnd;
-                    text = verbatimEnd;
-                }
-            }
-            Reach reach;
-            if (!FindReach(origin, text, reachChars, classified, reach)) {
-                break;
-            }
-            if (!reach.cut) {
-                if (reach.at + 1 >= limit) {
-                    break;
-                }
-                const char* terminator = PointerAt(bytes, front, reach.at);
-                if (terminator[0] == '\r' && terminator[1] == '\n') {
-                    if (runEnd != text) {
-                        flush();
-                        runStart = text;
-                    }
-                    runEnd = reach.at + 2;
-                    text = reach.at + 2;
-                    lastCrLf = true;
-                } else {
-                    lastCrLf = false;
-                    flush();
-                    destination_.writeLineFromSlack(PointerAt(bytes, front, text),
-                                                    static_cast<std::size_t>(reach.at - text));
-                    text = reach.at + 1;
-                }
-                midLine = false;
-                continue;
-            }
-            std::uint64_t blank = 0;
-            if (!FindLastBlank(ring, ringMask, origin, text, reach.at, blank)) {
-                break;
-            }
-            flush();
-            destination_.writeLineFromSlack(PointerAt(bytes, front, text),
-                                            static_cast<std::size_t>(blank - text));
-            text = blank + 1;
-            midLine = true;
-        }
-        source_.consume(static_cast<std::size_t>(text - front));
-        runStart_ = runStart;
-        runEnd_ = runEnd;
-        midLine_ = midLine;
-        lastCrLf_ = lastCrLf;
+    // The reader's front brought to the front of the current text, as reading and classifying
+    // need it.
+    void consumeToFront() {
+        source_.consume(static_cast<std::size_t>(front_.text - source_.position()));
     }
 
-    // One cut, or the end of one line, from the front, classifying as far as it needs.
-    void wrapStep() {
-        const std::uint64_t text = source_.position();
-        Reach reach;
-        FindReach(
-            origin_, text, reach_, [this](std::uint64_t word) { return &classesOf(word); }, reach);
-        if (!reach.cut) {
-            finishLine(text, reach.at);
-            midLine_ = false;
-            return;
-        }
-        std::uint64_t blank = 0;
-        if (FindLastBlank(ring_.data(), ringMask_, origin_, text, reach.at, blank)) {
-            writeLine(text, blank);
-            source_.consume(static_cast<std::size_t>(blank + 1 - text));
-            midLine_ = true;
-        } else {
-            midLine_ = writeOverlongPiece(reach.at);
-        }
+    // Steps over what has been classified, for as long as that is all they need, with the lines
+    // that already end as written taken a word at a time. Leaves to the plain step a piece with
+    // no blank within reach, and a line end or terminator at the edge of what has been
+    // classified.
+    void wrapClassified() {
+        ClassifiedView view{ring_.data(),    ringMask_,
+                            endWord_,        ended_ ? sourceEnd_ : offsetOf(endWord_),
+                            source_.begin(), source_.position()};
+        const Rule rule = rule_;
+        Front front = front_;
+        const bool wordWide = rule.reach > ClassWordBytes;
+        // Words of source bytes only: the last ones of a source that has ended hold its end,
+        // marked as a line end where no byte is.
+        const std::uint64_t wholeWords = ended_ ? tailWord_ : endWord_;
+        do {
+            // Tried where the line before ended as written, which keeps other sources from
+            // paying.
+            if (!front.midLine && wordWide && front.lastAsWritten) {
+                const std::uint64_t end =
+                    FindAsWrittenEnd(view.ring, view.ringMask, wholeWords, rule.origin, front.text,
+                                     rule.reach - 1, rule.ending);
+                if (end != front.text) {
+                    PassThrough(rule, view, front, end);
+                }
+            }
+        } while (WrapStep(rule, view, front));
+        front_ = front;
+        consumeToFront();
     }
 
     // No blank among the first width + 1 characters, the last of which starts at `last`: the
@@ -364,26 +468,29 @@ private:
     // that it streams through however long it is. Returns whether the line goes on.
     bool writeOverlongPiece(std::uint64_t last) {
         ++result_.overlongLines;
+        consumeToFront();
         std::uint64_t word = wordOf(last);
         std::uint64_t from = BitsFrom(bitOf(last));
         for (;;) {
             if (word >= endWord_ && !ended_) {
                 const std::uint64_t known = offsetOf(endWord_);
-                writeBytes(source_.position(), known);
-                source_.consume(static_cast<std::size_t>(known - source_.position()));
+                flushRun();
+                rule_.destination->write(at(front_.text),
+                                         static_cast<std::size_t>(known - front_.text));
+                front_.text = known;
+                consumeToFront();
             }
             const WordClasses& classes = classesOf(word);
             const std::uint64_t stops = (classes.blanks | classes.ends) & from;
             if (stops != 0) {
                 const std::uint64_t stop = offsetOf(word) + LowestBit(stops);
-                const std::uint64_t text = source_.position();
-                writeLine(text, stop);
-                source_.consume(static_cast<std::size_t>(stop - text));
+                ReadingView view{*this};
+                WriteLine(rule_, view, front_, stop);
                 if ((classes.blanks & stops & (0 - stops)) != 0) {
-                    source_.consume(1);
+                    front_.text = stop + 1;
                     return true;
                 }
-                source_.consume(terminatorLength(stop));
+                front_.text = stop + LengthOf(terminatorAt(stop));
                 return false;
             }
             ++word;
@@ -391,71 +498,41 @@ private:
         }
     }
 
-    // The line [text, end) fits; `end` is its terminator, or the end of the source. A line that
-    // ends in CR LF is written as it stands, joined to the lines before it that did too, so
-    // that a source whose lines fit passes through in large copies.
-    void finishLine(std::uint64_t text, std::uint64_t end) {
-        const std::size_t terminator = terminatorLength(end);
-        if (terminator == 2) {
-            if (runEnd_ != text) {
-                flushRun();
-                runStart_ = text;
-            }
-            runEnd_ = end + 2;
-        } else {
-            writeLine(text, end);
-        }
-        source_.consume(static_cast<std::size_t>(end + terminator - text));
-    }
-
-    // Bytes of the terminator at `end`: 2 for CR LF, 1 for a lone CR or LF, 0 at the source's
-    // end.
-    std::size_t terminatorLength(std::uint64_t end) {
+    // The terminator at `end`.
+    Terminator terminatorAt(std::uint64_t end) {
         if (ended_ && end == sourceEnd_) {
-            return 0;
+            return Terminator::None;
         }
         if (*at(end) == '\n') {
-            return 1;
+            return Terminator::Lf;
         }
         classesOf(wordOf(end + 1));  // reads the byte after the CR if the source has one
         if (ended_ && end + 1 == sourceEnd_) {
-            return 1;
+            return Terminator::Cr;
         }
-        return *at(end + 1) == '\n' ? 2 : 1;
+        return *at(end + 1) == '\n' ? Terminator::CrLf : Terminator::Cr;
     }
 
-    void writeLine(std::uint64_t begin, std::uint64_t end) {
-        flushRun();
-        destination_.writeLineFromSlack(at(begin), static_cast<std::size_t>(end - begin));
+    void flushRun() {
+        ReadingView view{*this};
+        FlushRun(rule_, view, front_);
     }
 
-    void writeBytes(std::uint64_t begin, std::uint64_t end) {
-        flushRun();
-        destination_.write(at(begin), static_cast<std::size_t>(end - begin));
-    }
-
-    // Writes the lines kept back as they stand. They have been consumed, but their bytes stay
-    // in the buffer until the reader reads again, which only comes after this.
-    void flushRun() { flushRun(source_.begin(), source_.position()); }
-
-    void flushRun(const char* bytes, std::uint64_t front) {
-        if (runEnd_ != runStart_) {
-            destination_.write(PointerAt(bytes, front, runStart_),
-                               static_cast<std::size_t>(runEnd_ - runStart_));
-            runStart_ = runEnd_;
-        }
-    }
-
-    // The buffered byte at a source offset at or after the front, or in the kept-back lines.
+    // The buffered byte at a source offset at or after the reader's front, or in the kept-back
+    // lines.
     const char* at(std::uint64_t offset) const {
         return PointerAt(source_.begin(), source_.position(), offset);
     }
 
-    std::uint64_t wordOf(std::uint64_t offset) const { return (offset - origin_) / ClassWordBytes; }
-    unsigned bitOf(std::uint64_t offset) const {
-        return static_cast<unsigned>((offset - origin_) % ClassWordBytes);
+    std::uint64_t wordOf(std::uint64_t offset) const {
+        return (offset - rule_.origin) / ClassWordBytes;
     }
-    std::uint64_t offsetOf(std::uint64_t word) const { return origin_ + word * ClassWordBytes; }
+    unsigned bitOf(std::uint64_t offset) const {
+        return static_cast<unsigned>((offset - rule_.origin) % ClassWordBytes);
+    }
+    std::uint64_t offsetOf(std::uint64_t word) const {
+        return rule_.origin + word * ClassWordBytes;
+    }
 
     // Valid until the next call.
     const WordClasses& classesOf(std::uint64_t word) {
@@ -466,6 +543,7 @@ private:
     }
 
     const WordClasses& classesAhead(std::uint64_t word) {
+        consumeToFront();
         while (word >= endWord_ && !ended_) {
             classifyMore();
         }
@@ -537,10 +615,8 @@ private:
     }
 
     TextReader& source_;
-    TextWriter& destination_;
-    std::size_t reach_;  // width + 1: the characters among which a cut is sought
+    Rule rule_;
     ClassifierPath path_;
-    std::uint64_t origin_ = 0;  // source offset of word 0, just after a byte-order mark
     // The classes of words up to `endWord_`, by word number modulo the ring's size, a power of
     // two; those from the front's word on are kept.
     std::vector<WordClasses> ring_;
@@ -550,23 +626,19 @@ private:
     bool ended_ = false;           // the source has been classified to its end
     std::uint64_t sourceEnd_ = 0;  // its offset then
     std::uint64_t tailWord_ = 0;   // and the first word of its last bytes
-    // Lines consumed but not yet written, because they go out as they stand.
-    std::uint64_t runStart_ = 0;
-    std::uint64_t runEnd_ = 0;
-    bool midLine_ = false;  // the front is the rest of a line after a cut, written even if empty
-    bool lastCrLf_ = true;  // the last line that fitted ended in CR LF
+    Front front_;
     WrapResult result_;
 };
 
 }  // namespace
 
 WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth width) {
-    return WrapLines(source, destination, width, FastestClassifierPath());
+    return WrapLines(source, destination, width, WrapSettings{});
 }
 
 WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth width,
-                     ClassifierPath path) {
-    return LineWrapper(source, destination, width, path).run();
+                     const WrapSettings& settings) {
+    return LineWrapper(source, destination, width, settings).run();
 }
 
 }  // namespace foldwright

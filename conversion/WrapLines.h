@@ -20,7 +20,8 @@ struct WrapResult {
 // rest is treated the same way until it fits. When no blank lies within reach, the piece runs to
 // the next blank (or the end of the line) and is written whole. A width below 0 behaves as 0.
 //
-// Lines end at CR LF, a lone CR or a lone LF; every written line ends with CR LF. A UTF-8
+// Lines end at CR LF, a lone CR or a lone LF; every written line ends with the destination's line
+// ending (CR LF unless the writer was given another). A UTF-8
 // byte-order mark at the start is copied as it stands and counts toward no line. Characters are
 // UTF-8 sequences, a stray byte counting as one.
 //
@@ -28,9 +29,18 @@ struct WrapResult {
 // line are held at once. Throws FileError when reading or writing fails; neither file is closed.
 WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth width);
 
-// The same with the bytes classified on `path`, so that tests can check each path on one
-// machine; a path that this processor cannot run gives way to the portable one.
+// How WrapLines goes about its work; every setting gives the same bytes, so that tests can hold
+// each way to the others on one machine.
+struct WrapSettings {
+    // How the bytes are classified; a path that this processor cannot run gives way to the
+    // portable one.
+    ClassifierPath path = FastestClassifierPath();
+    // Off, the rule alone does the work, one step after the other, without the shortcuts that
+    // take the common cases faster.
+    bool accelerated = true;
+};
+
 WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth width,
-                     ClassifierPath path);
+                     const WrapSettings& settings);
 
 }  // namespace foldwright

@@ -8,9 +8,11 @@
 // Input, byte by byte (missing bytes read as 0):
 //   0      flags: bit 0 answers No to the question about widths below 20 (Yes otherwise);
 //          bits 1-2 the destination: 0 a file of its own, 1 missing, 2 a link to the source,
-//          3 a link to the source that a layered file system copies up when it opens; bit 3
-//          a front end that reports success itself (no "Conversion complete."); bit 4 a source
-//          that is a pipe, with no size
+//          3 a link to the source that a layered file system copies up when it opens; bit 5
+//          adds 4 to that: 4 a character device, 5 a closed standard output (6 and 7 count as
+//          0 and 1); bit 3 a front end that reports success itself (no "Conversion
+//          complete."); bit 4 a source that is a pipe, with no size; bit 6 a source whose size
+//          as the system gives it is larger than what it holds
 //   1, 2   the width text: first byte below 0x80: the width (byte % 48) - 8; below 0xC0:
 //          ((byte - 0x80) % 16) * 256 + second byte; below 0xD0: 32767 - second byte; below
 //          0xE0: -32768 + second byte; otherwise WidthTexts[second byte % its size]
@@ -116,9 +118,11 @@ Request RequestFrom(const std::uint8_t* data, std::size_t size) {
     Request request;
     const std::uint8_t flags = input.byte();
     request.answerNo = (flags & 1) != 0;
-    request.script.destinationKind = static_cast<DestinationKind>((flags >> 1) & 3);
+    request.script.destinationKind =
+        static_cast<DestinationKind>((((flags >> 1) & 3) | ((flags >> 3) & 4)) % DestinationKinds);
     request.reportSuccess = (flags & 8) == 0;
     request.script.sourceIsPipe = (flags & 16) != 0;
+    request.script.sourceSizeOverstated = (flags & 64) != 0;
     const std::uint8_t selector = input.byte();
     request.widthText = WidthTextFrom(selector, input.byte());
     request.blockSize = BlockSizeFrom(input.byte());
@@ -314,7 +318,7 @@ void Trace(const Run& run) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Request request = RequestFrom(data, size);
     ScriptedFileSystem files(request.script);
-    CheckedMessageBox messageBox(files, request.answerNo ? IDNO : IDYES);
+    CheckedMessageBox messageBox(files, request.answerNo ? NoAnswer : YesAnswer);
     const ConversionResult result = RunConversion(SourcePath, DestinationPath, request.widthText,
                                                   {.messageBox = messageBox,
                                                    .files = files,

@@ -41,6 +41,13 @@ ScriptedFileSystem::ScriptedFileSystem(Script script)
     : destinationKind_(script.destinationKind),
       faults_(std::move(script.faults)),
       trace_(TraceWanted()) {
+    if (script.sourceIsPipe && (destinationKind_ == DestinationKind::LinkToSource ||
+                                destinationKind_ == DestinationKind::CopiedUp)) {
+        destinationKind_ = DestinationKind::Device;
+    }
+    if (script.sourceSizeOverstated && !script.sourceIsPipe) {
+        overstatedSourceSize_ = script.source.size() + 4096;
+    }
     files_.push_back({SourceIdentity, !script.sourceIsPipe, std::move(script.source)});
     switch (destinationKind_) {
         case DestinationKind::Separate:
@@ -52,6 +59,12 @@ ScriptedFileSystem::ScriptedFileSystem(Script script)
         case DestinationKind::LinkToSource:
         case DestinationKind::CopiedUp:
             destinationFile_ = SourceFile;
+            break;
+        case DestinationKind::Device:
+        case DestinationKind::ClosedStream:
+            files_.push_back(
+                {SourceIdentity, false, {}, destinationKind_ == DestinationKind::ClosedStream});
+            destinationFile_ = 1;
             break;
     }
     destinationBefore_ = destinationContent();
@@ -112,7 +125,10 @@ bool ScriptedFileSystem::isOpen(Role role) const {
 }
 
 SystemResult ScriptedFileSystem::failed(const Fault& fault, bool beforeEmptying) {
-    const int code = fault.parameter == 0 ? 5 : fault.parameter;
+    return failedWith(fault.parameter == 0 ? 5 : fault.parameter, beforeEmptying);
+}
+
+SystemResult ScriptedFileSystem::failedWith(int code, bool beforeEmptying) {
     if (!decisive_.firstFailure) {
         decisive_.firstFailure = code;
         decisive_.failedBeforeEmptying = beforeEmptying;
@@ -144,7 +160,7 @@ SystemResult ScriptedFileSystem::openSource(const std::string& path, FileHandle&
         return *result;
     }
     sourceOpened_ = true;
-    sourceSizeWhenOpened_ = files_[SourceFile].content.size();
+    sourceSizeWhenOpened_ = announcedSize(files_[SourceFile]);
     file = opened(SourceFile, Role::Source);
     return {};
 }
@@ -166,6 +182,8 @@ SystemResult ScriptedFileSystem::openDestination(const std::string& path, FileHa
     destinationOpened_ = true;
     switch (destinationKind_) {
         case DestinationKind::Separate:
+        case DestinationKind::Device:
+        case DestinationKind::ClosedStream:
             break;
         case DestinationKind::Missing:
             files_.push_back({DestinationIdentity, true, {}});
@@ -196,8 +214,17 @@ SystemResult ScriptedFileSystem::inspect(FileHandle file, FileFacts& facts) {
     facts.identity =
         handle.role == Role::Source && sourceReportsCopy_ ? CopyIdentity : reached.identity;
     facts.isRegular = reached.isRegular;
-    facts.size = reached.isRegular ? reached.content.size() : 0;
+    facts.isStored = reached.isRegular;
+    facts.size = announcedSize(reached);
     return {};
+}
+
+std::size_t ScriptedFileSystem::announcedSize(const File& file) const {
+    if (!file.isRegular) {
+        return 0;
+    }
+    return &file == &files_[SourceFile] && overstatedSourceSize_ ? *overstatedSourceSize_
+                                                                 : file.content.size();
 }
 
 // As flock: each handle holds its own lock; an exclusive one conflicts with any other.
@@ -212,6 +239,9 @@ bool ScriptedFileSystem::lockConflicts(const Handle& asking, LockKind kind) cons
 SystemResult ScriptedFileSystem::lock(FileHandle file, LockKind kind) {
     const std::optional<Fault> fault = next("lock");
     Handle& handle = handleOf(file);
+    if (!files_[handle.file].isRegular) {
+        Violation("a device or a pipe was locked");
+    }
     if (kind != (handle.role == Role::Source ? LockKind::Shared : LockKind::Exclusive)) {
         Violation("the source was not locked shared or the destination not exclusive");
     }
@@ -241,8 +271,8 @@ SystemResult ScriptedFileSystem::lock(FileHandle file, LockKind kind) {
 void ScriptedFileSystem::changeSource(const Fault& fault) {
     std::string& content = files_[SourceFile].content;
     const std::size_t whenOpened = *sourceSizeWhenOpened_;
-    if (fault.kind == FaultKind::Shrink && files_[SourceFile].isRegular && !grown_ &&
-        !decisive_.shrunk && served_.size() < whenOpened) {
+    if (fault.kind == FaultKind::Shrink && files_[SourceFile].isRegular && !overstatedSourceSize_ &&
+        !grown_ && !decisive_.shrunk && served_.size() < whenOpened) {
         content.resize(fault.parameter * whenOpened / 256);
         decisive_.shrunk = true;
     } else if (fault.kind == FaultKind::Grow && !decisive_.shrunk) {
@@ -290,19 +320,20 @@ SystemResult ScriptedFileSystem::read(FileHandle file, char* buffer, std::size_t
 
 // The destination may change only once the source has been claimed and is known to be text, and
 // the destination has been claimed and is known not to be the source, while the conversion has
-// announced it as incomplete.
-void ScriptedFileSystem::beforeDestinationChanges(const Handle& handle) {
+// announced it as incomplete. Only stored files are claimed: devices and pipes take no locks.
+void ScriptedFileSystem::checkDestinationMayChange(const Handle& handle) const {
     if (handle.role != Role::Destination) {
         Violation("the source was written or emptied");
     }
     if (handle.file == SourceFile || decisive_.sameFile) {
         Violation("the destination was changed although it is the source");
     }
-    if (!handle.claimed) {
+    if (files_[handle.file].isRegular && !handle.claimed) {
         Violation("the destination was changed before it was locked");
     }
-    const bool sourceLocked = std::any_of(open_.begin(), open_.end(), [](const auto& entry) {
-        return entry.second.role == Role::Source && entry.second.claimed;
+    const bool sourceLocked = std::any_of(open_.begin(), open_.end(), [&](const auto& entry) {
+        return entry.second.role == Role::Source &&
+               (entry.second.claimed || !files_[entry.second.file].isRegular);
     });
     if (!sourceLocked) {
         Violation("the destination was changed before the source was locked");
@@ -313,7 +344,6 @@ void ScriptedFileSystem::beforeDestinationChanges(const Handle& handle) {
     if (!announced_ || released_) {
         Violation("the destination was changed while it was not announced as incomplete");
     }
-    destinationChanged_ = true;
 }
 
 SystemResult ScriptedFileSystem::write(FileHandle file, const char* data, std::size_t size,
@@ -329,7 +359,11 @@ SystemResult ScriptedFileSystem::write(FileHandle file, const char* data, std::s
     if (const std::optional<SystemResult> result = struck(fault, false)) {
         return *result;
     }
-    beforeDestinationChanges(handle);
+    checkDestinationMayChange(handle);
+    if (files_[handle.file].writesFail) {
+        return failedWith(9, !destinationChanged_);
+    }
+    destinationChanged_ = true;
     const std::size_t moved =
         KindOf(fault) == FaultKind::Short ? 1 + fault->parameter % size : size;
     std::string& content = files_[handle.file].content;
@@ -348,10 +382,14 @@ SystemResult ScriptedFileSystem::empty(FileHandle file) {
     if (handle.role == Role::Source) {
         Violation("the source was emptied");
     }
+    if (!files_[handle.file].isRegular) {
+        Violation("a device or a pipe was emptied");
+    }
     if (const std::optional<SystemResult> result = struck(fault, true)) {
         return *result;
     }
-    beforeDestinationChanges(handle);
+    checkDestinationMayChange(handle);
+    destinationChanged_ = true;
     files_[handle.file].content.clear();
     return {};
 }

@@ -50,14 +50,27 @@ enum class DestinationKind {
     // A link to the source on a layered file system: opening it for writing copies the source
     // up into a new file, which the source's open handle reports as its identity from then on.
     CopiedUp,
+    // A character device that takes every byte, such as a terminal or /dev/null. It reports the
+    // source's own identity, which must not count: a device is never the same file as another.
+    Device,
+    // Standard output that the program was started without, held by /dev/null opened for reading:
+    // every write fails with EBADF.
+    ClosedStream,
 };
+inline constexpr int DestinationKinds = 6;
 
 struct Script {
     std::string source;
     std::string destination;  // the older content of a separate destination
     DestinationKind destinationKind = DestinationKind::Separate;
-    // A pipe has no size to fall short of: it cannot shrink, and ends where its writer stops.
+    // A pipe has no size to fall short of: it cannot shrink, and ends where its writer stops. A
+    // pipe has no link that a conversion could tell from another pipe: with a pipe source, the
+    // kinds that link to it give a Device.
     bool sourceIsPipe = false;
+    // The source's size as the system gives it is larger than what it holds, and stays so (sysfs
+    // gives every file 4096): the end comes before that size, and nothing changed. Such a source
+    // cannot be seen to shrink.
+    bool sourceSizeOverstated = false;
     std::vector<Fault> faults;
 };
 
@@ -120,8 +133,9 @@ public:
 private:
     struct File {
         FileIdentity identity;
-        bool isRegular;
+        bool isRegular;  // a regular file, the only stored kind here; else a pipe or a device
         std::string content;
+        bool writesFail = false;
     };
     struct Handle {
         std::size_t file;
@@ -139,11 +153,13 @@ private:
     // Fails the call and stops the conversion; `beforeEmptying` when the destination cannot
     // have changed yet.
     SystemResult failed(const Fault& fault, bool beforeEmptying);
+    SystemResult failedWith(int code, bool beforeEmptying);
     // The answer of a call that the script makes fail or interrupts, if it does.
     std::optional<SystemResult> struck(const std::optional<Fault>& fault, bool beforeEmptying);
     bool lockConflicts(const Handle& asking, LockKind kind) const;
     void changeSource(const Fault& fault);
-    void beforeDestinationChanges(const Handle& handle);
+    void checkDestinationMayChange(const Handle& handle) const;
+    std::size_t announcedSize(const File& file) const;
     bool isOpen(Role role) const;
 
     std::vector<File> files_;
@@ -155,6 +171,7 @@ private:
     std::size_t calls_ = 0;
     std::string served_;
     std::optional<std::size_t> sourceSizeWhenOpened_;
+    std::optional<std::size_t> overstatedSourceSize_;
     bool grown_ = false;
     bool sourceReportsCopy_ = false;
     bool sourceOpened_ = false;

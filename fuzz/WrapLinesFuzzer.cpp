@@ -123,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto expected = testing::ReferenceWrap(source, width);
     for (const ClassifierPath path : {ClassifierPath::Portable, ClassifierPath::Vector}) {
-        const auto actual =
-            testing::WrapInMemory(source, static_cast<LineWidth>(width), blockSize, maxRead, path);
+        const auto actual = testing::WrapInMemory(source, static_cast<LineWidth>(width), blockSize,
+                                                  maxRead, {path});
         if (actual.output != expected.output || actual.overlongLines != expected.overlongLines) {
             Fail(path == ClassifierPath::Portable ? "small blocks differ from the model (portable)"
                                                   : "small blocks differ from the model (vector)",

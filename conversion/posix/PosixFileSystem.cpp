@@ -12,6 +12,8 @@ namespace foldwright {
 
 namespace {
 
+constexpr std::uint64_t BlockDeviceVolume = ~std::uint64_t{0};
+
 SystemResult Done() {
     return {};
 }
@@ -62,9 +64,14 @@ SystemResult PosixFileSystem::inspect(FileHandle file, FileFacts& facts) {
     if (::fstat(Descriptor(file), &status) != 0) {
         return FromErrno();
     }
-    facts.identity = {static_cast<std::uint64_t>(status.st_dev),
-                      static_cast<std::uint64_t>(status.st_ino)};
+    const bool isBlockDevice = S_ISBLK(status.st_mode);
+    // A device number is no inode: the volume part keeps it apart from every stored file's.
+    facts.identity =
+        isBlockDevice ? FileIdentity{BlockDeviceVolume, static_cast<std::uint64_t>(status.st_rdev)}
+                      : FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                                     static_cast<std::uint64_t>(status.st_ino)};
     facts.isRegular = S_ISREG(status.st_mode);
+    facts.isStored = facts.isRegular || isBlockDevice;
     facts.size = facts.isRegular ? static_cast<std::uint64_t>(status.st_size) : 0;
     return Done();
 }

@@ -1,21 +1,13 @@
 #include "conversion/windows/WidePath.h"
 
+#include <windows.h>
+
+#include "conversion/CodePoint.h"
 #include "conversion/Utf8.h"
-#include "conversion/windows/WindowsApi.h"
 
 namespace foldwright {
 
 namespace {
-
-// The code point of the valid sequence of `length` bytes at `p`.
-char32_t Decode(const unsigned char* p, std::size_t length) {
-    static constexpr unsigned char LeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    char32_t c = p[0] & LeadMask[length];
-    for (std::size_t i = 1; i < length; ++i) {
-        c = c << 6 | (p[i] & 0x3F);
-    }
-    return c;
-}
 
 void AppendUtf16(std::wstring& out, char32_t c) {
     if (c < 0x10000) {
@@ -38,7 +30,7 @@ std::optional<std::wstring> Utf16(std::string_view text) {
         if (bytes[0] == 0 || (length == 1 && bytes[0] >= 0x80)) {
             return std::nullopt;
         }
-        AppendUtf16(wide, Decode(bytes, length));
+        AppendUtf16(wide, CodePoint(std::string_view(p, length)));
         p += length;
     }
     return wide;

@@ -1,6 +1,6 @@
 #include "conversion/windows/WideText.h"
 
-#include "conversion/windows/WindowsApi.h"
+#include <windows.h>
 
 namespace foldwright {
 

@@ -1,11 +1,11 @@
 #include "conversion/windows/WindowsFileSystem.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
+#include <windows.h>
+
 #include "conversion/windows/WidePath.h"
-#include "conversion/windows/WindowsApi.h"
 
 namespace foldwright {
 
@@ -61,10 +61,7 @@ SystemResult WindowsFileSystem::openDestination(const std::string& path, FileHan
 SystemResult WindowsFileSystem::inspect(FileHandle file, FileFacts& facts) {
     HANDLE handle = Native(file);
     if (GetFileType(handle) != FILE_TYPE_DISK) {
-        // Pipes and devices have no file index: each handle is a file of its own.
-        facts = {{std::numeric_limits<std::uint64_t>::max(), static_cast<std::uint64_t>(file)},
-                 false,
-                 0};
+        facts = {};  // NUL, CON, other devices and pipes: never the same file, never locked
         return {};
     }
     BY_HANDLE_FILE_INFORMATION information{};
@@ -77,6 +74,7 @@ SystemResult WindowsFileSystem::inspect(FileHandle file, FileFacts& facts) {
     facts.identity = {information.dwVolumeSerialNumber,
                       wide(information.nFileIndexHigh, information.nFileIndexLow)};
     facts.isRegular = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    facts.isStored = true;
     facts.size = wide(information.nFileSizeHigh, information.nFileSizeLow);
     return {};
 }

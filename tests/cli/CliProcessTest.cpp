@@ -1,202 +1,40 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "tests/cli/ChildProcess.h"
+#include "tests/cli/FedStreams.h"
 #include "tests/support/TemporaryFolder.h"
-
-extern char** environ;
 
 namespace foldwright {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Child;
+using testing::Descriptor;
+using testing::FedSource;
+using testing::Finished;
+using testing::OpenFile;
+using testing::PseudoTerminal;
 using testing::ReadFile;
+using testing::RunCli;
+using testing::Streams;
 using testing::TemporaryFolder;
-
-// One file descriptor, closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-    void reset() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_;
-};
-
-struct Finished {
-    int status = -1;  // the exit status, or -1 when the program did not exit normally
-    int signal = 0;   // the signal that ended the program, if one did
-    std::string out;
-    std::string err;
-};
-
-// Collects what the child writes to both pipes until it closes them. A child that hangs (for
-// instance waiting for input it should not read) is killed rather than left to stall the suite.
-bool DrainPipes(int outFd, int errFd, std::string& out, std::string& err) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    std::array<pollfd, 2> fds{pollfd{outFd, POLLIN, 0}, pollfd{errFd, POLLIN, 0}};
-    std::array<std::string*, 2> sinks{&out, &err};
-    int open = 2;
-    while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            return false;
-        }
-        const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        if (ready <= 0) {
-            return false;
-        }
-        for (std::size_t i = 0; i < fds.size(); ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) {
-                continue;
-            }
-            char buffer[4096];
-            const ssize_t count = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (count > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(count));
-            } else if (count == 0 || errno != EINTR) {
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    return true;
-}
-
-// Where a child's standard streams go: standard output and error are caught on pipes unless
-// given.
-struct Streams {
-    int in;
-    int out = -1;
-    int err = -1;
-    std::string workingDirectory{};
-};
-
-// A program started directly, without a shell, so that no path is interpreted on the way.
-class Child {
-public:
-    Child(const std::string& program, const std::vector<std::string>& arguments, int standardInput,
-          const std::string& workingDirectory = {})
-        : Child(program, arguments, Streams{standardInput, -1, -1, workingDirectory}) {}
-
-    Child(const std::string& program, const std::vector<std::string>& arguments,
-          const Streams& streams) {
-        const int standardInput = streams.in;
-        const std::string& workingDirectory = streams.workingDirectory;
-        int outPipe[2];
-        int errPipe[2];
-        if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
-            ADD_FAILURE() << "pipe2 failed";
-            return;
-        }
-        out_ = std::make_unique<Descriptor>(outPipe[0]);
-        err_ = std::make_unique<Descriptor>(errPipe[0]);
-        const Descriptor outWrite(outPipe[1]), errWrite(errPipe[1]);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, standardInput, STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, streams.out >= 0 ? streams.out : outWrite.get(),
-                                         STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, streams.err >= 0 ? streams.err : errWrite.get(),
-                                         STDERR_FILENO);
-        if (!workingDirectory.empty()) {
-            posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
-        }
-        std::vector<std::string> argv{program};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        std::vector<char*> pointers;
-        for (auto& argument : argv) {
-            pointers.push_back(argument.data());
-        }
-        pointers.push_back(nullptr);
-        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, pointers.data(), environ) !=
-            0) {
-            ADD_FAILURE() << "cannot start " << program;
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    pid_t pid() const { return pid_; }
-
-    // Everything the program writes until it ends, and how it ended. A program that hangs (for
-    // instance waiting for input it should not read) is killed rather than left to stall the
-    // suite.
-    Finished finish() {
-        Finished finished;
-        if (pid_ < 0) {
-            return finished;
-        }
-        if (!DrainPipes(out_->get(), err_->get(), finished.out, finished.err)) {
-            ::kill(pid_, SIGKILL);
-            ADD_FAILURE() << "the program did not finish";
-        }
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        pid_ = -1;
-        finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        finished.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        return finished;
-    }
-
-    ~Child() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            finish();
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::unique_ptr<Descriptor> out_;
-    std::unique_ptr<Descriptor> err_;
-};
-
-Finished RunCli(const std::vector<std::string>& arguments, int standardInput,
-                const std::string& workingDirectory = {}) {
-    return Child(FOLDWRIGHT_CLI_PATH, arguments, standardInput, workingDirectory).finish();
-}
-
-Finished RunCli(const std::vector<std::string>& arguments,
-                const std::string& workingDirectory = {}) {
-    const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-    return RunCli(arguments, devNull.get(), workingDirectory);
-}
+using testing::WaitFor;
 
 const std::string Question =
     "It is not suggested that you set the maxium line length less than 20 characters. "
@@ -462,51 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown option -\\e"}),
     [](const auto& i) { return std::string(i.param.name); });
 
-// Waits until `done` holds, for at most ten seconds.
-bool WaitFor(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-// A source that the test feeds through a named pipe, so that the conversion waits in the middle
-// for as long as the test wants.
-class FedSource {
-public:
-    explicit FedSource(const TemporaryFolder& folder) : path(folder.file("feed.txt")) {
-        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    }
-
-    // Opens the pipe for writing once the converter has opened it for reading.
-    bool connect() {
-        return WaitFor([&] {
-            writer_ = std::make_unique<Descriptor>(
-                ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-            return writer_->get() >= 0;
-        });
-    }
-    void close() { writer_.reset(); }
-    void feed(const std::string& bytes) const {
-        EXPECT_EQ(::write(writer_->get(), bytes.data(), bytes.size()),
-                  static_cast<ssize_t>(bytes.size()));
-    }
-
-    const std::string path;
-
-private:
-    std::unique_ptr<Descriptor> writer_;
-};
-
 // --- Standard streams and quiet success -----------------------------------------------------
-
-Descriptor OpenFile(const std::string& path, int flags) {
-    return Descriptor(::open(path.c_str(), flags | O_CLOEXEC, 0644));
-}
 
 TEST_F(CliProcess, ConvertsStandardInputToStandardOutputInAPipeline) {
     const Descriptor in = OpenFile(source, O_RDONLY);
@@ -590,35 +384,6 @@ INSTANTIATE_TEST_SUITE_P(Options, InformationOnAFullDevice,
                          [](const auto& i) { return std::string(i.param.name); });
 
 // --- On a terminal ---------------------------------------------------------------------------
-
-// A pseudo-terminal: the test types on and reads from `master`; the program sees `terminal`.
-struct PseudoTerminal {
-    PseudoTerminal() : master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
-        if (master.get() >= 0 && ::grantpt(master.get()) == 0 && ::unlockpt(master.get()) == 0) {
-            terminal = std::make_unique<Descriptor>(
-                ::open(::ptsname(master.get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
-        }
-    }
-    bool ok() const { return terminal && terminal->get() >= 0; }
-
-    // What the program wrote to the terminal so far, without waiting for more.
-    std::string read() const {
-        std::string seen;
-        pollfd ready{master.get(), POLLIN, 0};
-        char buffer[4096];
-        while (::poll(&ready, 1, 100) > 0 && (ready.revents & POLLIN) != 0) {
-            const ssize_t count = ::read(master.get(), buffer, sizeof buffer);
-            if (count <= 0) {
-                break;
-            }
-            seen.append(buffer, static_cast<std::size_t>(count));
-        }
-        return seen;
-    }
-
-    Descriptor master;
-    std::unique_ptr<Descriptor> terminal;
-};
 
 // The width question, asked on the terminal that controls the program while the source comes on
 // standard input. `script` gives the converter a terminal of its own to control.
@@ -844,6 +609,191 @@ TEST_F(CliProcess, PrintsHelpOnStandardOutputAndConvertsNothing) {
     EXPECT_EQ(finished.out, cli::HelpText());
     EXPECT_EQ(finished.err, "");
     EXPECT_FALSE(fs::exists(destination));
+}
+
+// --- Streams the program was started without --------------------------------------------------
+
+// The converter started by a shell with `redirections` applied, as a user's command line would.
+Child StartedWith(const std::string& redirections, const std::vector<std::string>& arguments,
+                  const Streams& streams) {
+    std::vector<std::string> shell{"-c", "exec \"$0\" \"$@\" " + redirections, FOLDWRIGHT_CLI_PATH};
+    shell.insert(shell.end(), arguments.begin(), arguments.end());
+    return Child("/bin/sh", shell, streams);
+}
+
+struct ClosedStreamCase {
+    const char* name;
+    const char* redirections;
+    std::vector<std::string> arguments;
+    std::string err;
+};
+
+void PrintTo(const ClosedStreamCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ClosedStandardStreams : public CliProcess,
+                              public ::testing::WithParamInterface<ClosedStreamCase> {};
+
+// A closed stream stays unusable: no file that the program opens takes its place.
+TEST_P(ClosedStandardStreams, FailWithTheSystemsReasonAndLeaveTheFilesAsTheyWere) {
+    const ClosedStreamCase& c = GetParam();
+    folder.write("out.txt", OldDestination);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    const Finished finished =
+        StartedWith(c.redirections, Fill(c.arguments), Streams{devNull.get()}).finish();
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, c.err);
+    EXPECT_EQ(finished.out, "");
+    EXPECT_EQ(ReadFile(source), SourceText);
+    EXPECT_EQ(ReadFile(destination), OldDestination);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ClosedStandardStreams,
+    ::testing::Values(
+        ClosedStreamCase{"output_closed",
+                         ">&-",
+                         {"{src}", "-"},
+                         "foldwright-cli: Could not write the save file \"(standard output)\": Bad "
+                         "file descriptor. The save file \"(standard output)\" is incomplete.\n"},
+        ClosedStreamCase{"input_closed",
+                         "<&-",
+                         {"-", "{dst}"},
+                         "foldwright-cli: Could not read the source file \"(standard input)\": "
+                         "Bad file descriptor.\n"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// The notice of an interruption goes to standard error or nowhere, never into a file that took
+// the number of a closed standard error.
+TEST_F(CliProcess, InterruptionNoticeNeverLandsInTheSaveFileWhenStandardErrorIsClosed) {
+    folder.write("out.txt", OldDestination);
+    FedSource fed(folder);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    Child converter = StartedWith("<&- 2>&-", {fed.path, destination}, Streams{devNull.get()});
+    ASSERT_TRUE(fed.connect());
+    fed.feed("The first words of a source that goes on and on");
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(destination) == 0; }))
+        << "the save file was never emptied";
+    ::kill(converter.pid(), SIGTERM);
+    const Finished finished = converter.finish();
+    EXPECT_EQ(finished.signal, SIGTERM);
+    EXPECT_EQ(ReadFile(destination).find("foldwright-cli"), std::string::npos)
+        << ReadFile(destination);
+}
+
+// Standard input opened for reading and writing on the source, and standard error closed: the
+// notice must not be written into the source.
+TEST_F(CliProcess, InterruptionNoticeNeverLandsInTheSourceWhenStandardErrorIsClosed) {
+    FedSource fed(folder);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    Child converter =
+        StartedWith("0<>'" + fed.path + "' 2>&-", {"-", destination}, Streams{devNull.get()});
+    ASSERT_TRUE(fed.connect());
+    fed.feed("The first words of a source that goes on and on");
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(destination); })) << "the save file never came";
+    ::kill(converter.pid(), SIGTERM);
+    const Finished finished = converter.finish();
+    EXPECT_EQ(finished.signal, SIGTERM);
+    // What is left in the pipe after the converter has read what it was fed.
+    const Descriptor left = OpenFile(fed.path, O_RDONLY | O_NONBLOCK);
+    char buffer[256];
+    EXPECT_LE(::read(left.get(), buffer, sizeof buffer), 0) << "the source was written to";
+}
+
+// --- Terminals and other devices -------------------------------------------------------------
+
+// foldwright-cli - - typed in a terminal works as cat does: lines typed, lines wrapped.
+TEST_F(CliProcess, ConvertsWhatIsTypedOnTheTerminalThatIsBothStandardInputAndOutput) {
+    PseudoTerminal typist;
+    ASSERT_TRUE(typist.ok());
+    const std::string typed = SourceText + "\x04";  // the line, then the end of the input
+    ASSERT_EQ(::write(typist.master.get(), typed.data(), typed.size()),
+              static_cast<ssize_t>(typed.size()));
+    const Finished finished = Child(FOLDWRIGHT_CLI_PATH, {"-w", "20", "-", "-"},
+                                    Streams{typist.terminal->get(), typist.terminal->get()})
+                                  .finish();
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_NE(typist.read().find("jumps over the lazy"), std::string::npos);
+}
+
+// A sysfs file has a size of 4096 whatever it holds: it is converted to its end.
+TEST_F(CliProcess, ConvertsAFileWhoseSizeIsLargerThanWhatItHolds) {
+    std::optional<std::string> found;
+    std::string content;
+    for (const char* candidate : {"/sys/kernel/mm/transparent_hugepage/enabled",
+                                  "/sys/kernel/mm/transparent_hugepage/defrag", "/sys/power/state",
+                                  "/sys/kernel/mm/ksm/run"}) {
+        std::error_code error;
+        const auto size = fs::file_size(candidate, error);
+        if (error || size == 0) {
+            continue;
+        }
+        content = ReadFile(candidate);
+        if (!content.empty() && content.size() < size && content.size() < 70 &&
+            std::count(content.begin(), content.end(), '\n') == 1 && content.ends_with('\n')) {
+            found = candidate;
+            break;
+        }
+    }
+    if (!found) {
+        GTEST_SKIP() << "no sysfs file here whose size is larger than its one short line";
+    }
+    const Finished finished = RunCli({*found, destination});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    content.insert(content.size() - 1, "\r");
+    EXPECT_EQ(ReadFile(destination), content);
+}
+
+// With standard output on the terminal that standard error is, a progress line would stand among
+// the written lines.
+TEST_F(CliProcess, DrawsNoProgressLineOnTheTerminalThatTheLinesAreWrittenTo) {
+    PseudoTerminal screen;
+    ASSERT_TRUE(screen.ok());
+    FedSource fed(folder);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    Child converter(FOLDWRIGHT_CLI_PATH, {fed.path, "-"},
+                    Streams{devNull.get(), screen.terminal->get(), screen.terminal->get()});
+    ASSERT_TRUE(fed.connect());
+    std::string drawn;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1600);
+    while (std::chrono::steady_clock::now() < until) {
+        fed.feed(SourceText);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        drawn += screen.read();
+    }
+    fed.close();
+    const Finished finished = converter.finish();
+    drawn += screen.read();
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_NE(drawn.find("The quick brown fox jumps over the lazy dog"), std::string::npos);
+    EXPECT_EQ(drawn.find("foldwright-cli"), std::string::npos) << drawn;
+}
+
+// --- Limits -----------------------------------------------------------------------------------
+
+// Beyond the file-size limit a write fails, and the user reads why, rather than the program
+// ending by SIGXFSZ without a word.
+TEST_F(CliProcess, ReportsTheFileSizeLimitAsAFailedWriteOfAnIncompleteSaveFile) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        text += SourceText;
+    }
+    folder.write("in.txt", text);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    const Finished finished =
+        Child("/bin/sh",
+              {"-c", "ulimit -f 2 && exec \"$0\" \"$@\"", FOLDWRIGHT_CLI_PATH, source, destination},
+              Streams{devNull.get()})
+            .finish();
+    EXPECT_EQ(finished.signal, 0);
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, "foldwright-cli: Could not write the save file \"" + destination +
+                                "\": File too large. The save file \"" + destination +
+                                "\" is incomplete.\n");
+    EXPECT_LE(fs::file_size(destination), 2u * 512);
 }
 
 }  // namespace

@@ -49,10 +49,16 @@ struct ManualClock {
     void advance(std::chrono::milliseconds by) { now += by; }
 };
 
+// A terminal that does not say how wide it is.
+int UnknownColumns() {
+    return 0;
+}
+
 TEST(ProgressLine, StaysSilentForTheFirstSecondThenRedrawsAtMostFourTimesASecond) {
     std::ostringstream terminal;
     ManualClock clock;
-    ProgressLine line(terminal, [&] { return clock.now; });
+    ProgressLine line(
+        terminal, [&] { return clock.now; }, UnknownColumns);
     line.destinationEmptying();
     const ConversionProgress progress{MiB, 4 * MiB, MiB};
     clock.advance(900ms);
@@ -73,19 +79,42 @@ TEST(ProgressLine, StaysSilentForTheFirstSecondThenRedrawsAtMostFourTimesASecond
 TEST(ProgressLine, ClearsItsLineWhenTheSaveFileClosesAndOnlyIfItDrewOne) {
     std::ostringstream quick;
     ManualClock clock;
-    ProgressLine unseen(quick, [&] { return clock.now; });
+    ProgressLine unseen(
+        quick, [&] { return clock.now; }, UnknownColumns);
     unseen.destinationEmptying();
     unseen.progressed({1, 2, 1});
     unseen.destinationReleased();
     EXPECT_EQ(quick.str(), "");
 
     std::ostringstream slow;
-    ProgressLine seen(slow, [&] { return clock.now; });
+    ProgressLine seen(
+        slow, [&] { return clock.now; }, UnknownColumns);
     seen.destinationEmptying();
     clock.advance(2s);
     seen.progressed({1, 2, 1});
     seen.destinationReleased();
     EXPECT_TRUE(slow.str().ends_with("\r\x1B[K"));
+}
+
+// A line as wide as the terminal would wrap onto a new row at every redraw.
+TEST(ProgressLine, NeverTakesTheLastColumnOfTheTerminalAskedAtEveryRedraw) {
+    std::ostringstream terminal;
+    ManualClock clock;
+    int columns = 20;
+    ProgressLine line(
+        terminal, [&] { return clock.now; }, [&] { return columns; });
+    line.destinationEmptying();
+    const auto drawn = [&] {
+        terminal.str("");
+        clock.advance(1s);
+        line.progressed({MiB, 4 * MiB, MiB});
+        return terminal.str();
+    };
+    EXPECT_EQ(drawn(), "\r\x1B[Kfoldwright-cli: 1.0");
+    columns = 30;
+    EXPECT_EQ(drawn(), "\r\x1B[Kfoldwright-cli: 1.0 MiB writt");
+    columns = 1;
+    EXPECT_EQ(drawn(), "\r\x1B[K");
 }
 
 }  // namespace

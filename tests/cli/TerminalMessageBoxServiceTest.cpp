@@ -24,7 +24,7 @@ struct Terminal {
 TEST(TerminalMessageBoxService, WritesAReportWholeOnItsOwnLine) {
     Terminal terminal;
     EXPECT_EQ(terminal.service.ShowMessage("Conversion complete.\n\n2 lines have...", ReportStyle),
-              IDOK);
+              OkAnswer);
     EXPECT_EQ(terminal.out.str(), "foldwright-cli: Conversion complete.\n\n2 lines have...\n");
 }
 
@@ -37,7 +37,7 @@ TEST(TerminalMessageBoxService, ReadsNothingForAReport) {
 
 TEST(TerminalMessageBoxService, AnswersYesForTheUserWhenToldToWithoutReading) {
     Terminal terminal("n\n", true, true);
-    EXPECT_EQ(terminal.service.ShowMessage(Question, QuestionStyle), IDYES);
+    EXPECT_EQ(terminal.service.ShowMessage(Question, QuestionStyle), YesAnswer);
     EXPECT_EQ(terminal.in.tellg(), 0);
     EXPECT_EQ(terminal.out.str().rfind("foldwright-cli: " + Question, 0), 0u) << terminal.out.str();
 }
@@ -45,7 +45,7 @@ TEST(TerminalMessageBoxService, AnswersYesForTheUserWhenToldToWithoutReading) {
 // With no one to ask, the safe answer is No: nothing is written.
 TEST(TerminalMessageBoxService, AnswersNoWhenInputIsNotATerminal) {
     Terminal terminal("y\n", false, false);
-    EXPECT_EQ(terminal.service.ShowMessage(Question, QuestionStyle), IDNO);
+    EXPECT_EQ(terminal.service.ShowMessage(Question, QuestionStyle), NoAnswer);
     EXPECT_EQ(terminal.in.tellg(), 0);
     const std::string shown = terminal.out.str();
     EXPECT_EQ(shown.rfind("foldwright-cli: " + Question, 0), 0u) << shown;
@@ -71,18 +71,18 @@ TEST_P(TypedAnswers, AreYesOnlyForYOrYes) {
 
 TEST(TerminalMessageBoxService, EndsTheQuestionLineWhenInputEnds) {
     Terminal terminal("", true, false);
-    EXPECT_EQ(terminal.service.ShowMessage(Question, QuestionStyle), IDNO);
+    EXPECT_EQ(terminal.service.ShowMessage(Question, QuestionStyle), NoAnswer);
     EXPECT_EQ(terminal.out.str(), "foldwright-cli: " + Question + " [y/N] \n");
 }
 
-INSTANTIATE_TEST_SUITE_P(OnATerminal, TypedAnswers,
-                         ::testing::Values(AnswerCase{"y\n", IDYES}, AnswerCase{"Y\n", IDYES},
-                                           AnswerCase{"yes\n", IDYES}, AnswerCase{"Yes\n", IDYES},
-                                           AnswerCase{"y", IDYES}, AnswerCase{"n\n", IDNO},
-                                           AnswerCase{"no\n", IDNO}, AnswerCase{"\n", IDNO},
-                                           AnswerCase{"yes please\n", IDNO},
-                                           AnswerCase{" y\n", IDNO}, AnswerCase{"ok\n", IDNO},
-                                           AnswerCase{"\ny\n", IDNO}));
+INSTANTIATE_TEST_SUITE_P(
+    OnATerminal, TypedAnswers,
+    ::testing::Values(AnswerCase{"y\n", YesAnswer}, AnswerCase{"Y\n", YesAnswer},
+                      AnswerCase{"yes\n", YesAnswer}, AnswerCase{"Yes\n", YesAnswer},
+                      AnswerCase{"y", YesAnswer}, AnswerCase{"n\n", NoAnswer},
+                      AnswerCase{"no\n", NoAnswer}, AnswerCase{"\n", NoAnswer},
+                      AnswerCase{"yes please\n", NoAnswer}, AnswerCase{" y\n", NoAnswer},
+                      AnswerCase{"ok\n", NoAnswer}, AnswerCase{"\ny\n", NoAnswer}));
 
 }  // namespace
 }  // namespace foldwright::cli

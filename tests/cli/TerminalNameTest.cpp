@@ -47,8 +47,45 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\xFFa\\xE6\\x97"},
         NameCase{"overlong_and_surrogate", "\xC0\xAF\xED\xA0\x80", "\\xC0\\xAF\\xED\\xA0\\x80"},
         NameCase{"forged_completion_line", "x\nfoldwright-cli: Conversion complete.",
-                 "x\\nfoldwright-cli: Conversion complete."}),
+                 "x\\nfoldwright-cli: Conversion complete."},
+        // U+202E (right-to-left override) shows "txt.exe" as "exe.txt".
+        NameCase{"right_to_left_override", "report\xE2\x80\xAEtxt.exe",
+                 "report\\xE2\\x80\\xAEtxt.exe"},
+        // U+202A and U+2066 to U+2069: embedding and the isolates.
+        NameCase{"embedding_and_isolates",
+                 "\xE2\x80\xAA"
+                 "a\xE2\x81\xA6"
+                 "b\xE2\x81\xA9",
+                 "\\xE2\\x80\\xAAa\\xE2\\x81\\xA6b\\xE2\\x81\\xA9"},
+        // U+200B (zero width space), U+FEFF and the tag letter U+E0041: invisible format
+        // characters; U+2028 and U+2029 break the line.
+        NameCase{"other_format_characters_and_separators",
+                 "a\xE2\x80\x8B"
+                 "b\xEF\xBB\xBF"
+                 "c\xF3\xA0\x81\x81"
+                 "d\xE2\x80\xA8"
+                 "e\xE2\x80\xA9",
+                 "a\\xE2\\x80\\x8Bb\\xEF\\xBB\\xBFc\\xF3\\xA0\\x81\\x81d\\xE2\\x80\\xA8e\\xE2\\x80"
+                 "\\xA9"},
+        // The joiners U+200C and U+200D belong to Persian words and emoji.
+        NameCase{"joiners_stay",
+                 "\xD9\x85\xDB\x8C\xE2\x80\x8C\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87\xD9\x85 "
+                 "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB",
+                 "\xD9\x85\xDB\x8C\xE2\x80\x8C\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87\xD9\x85 "
+                 "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB"},
+        // U+2027 and U+202F stand beside the controls and are not among them.
+        NameCase{"neighbours_of_the_controls", "\xE2\x80\xA7\xE2\x80\xAF",
+                 "\xE2\x80\xA7\xE2\x80\xAF"}),
     [](const ::testing::TestParamInfo<NameCase>& c) { return std::string(c.param.name); });
+
+// On Windows `\` separates folders: a path is shown as it was typed, and the other escapes
+// stay.
+TEST(TerminalNamesOnWindows, ShowBackslashesAsTyped) {
+    EXPECT_EQ(TerminalNameOn(TerminalKind::Windows, "Z:\\tmp\\nope.txt"), "Z:\\tmp\\nope.txt");
+    EXPECT_EQ(TerminalNameOn(TerminalKind::Windows, "C:\\a\"\n\xE2\x80\xAE"),
+              "C:\\a\\\"\\n\\xE2\\x80\\xAE");
+    EXPECT_EQ(TerminalNameOn(TerminalKind::Posix, "Z:\\tmp"), "Z:\\\\tmp");
+}
 
 }  // namespace
 }  // namespace foldwright::cli

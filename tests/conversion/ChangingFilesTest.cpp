@@ -52,6 +52,9 @@ public:
         if (file == source && sourceIdentity) {
             facts.identity = *sourceIdentity;
         }
+        if (file == source) {
+            facts.size += sourceSizeBeyondItsEnd;
+        }
         return result;
     }
 
@@ -80,6 +83,7 @@ public:
     std::function<void()> afterDestinationOpens;
     std::function<void()> afterSourceRead;
     std::optional<FileIdentity> sourceIdentity;
+    std::uint64_t sourceSizeBeyondItsEnd = 0;  // what the system adds to the source's size
     bool locksUnsupported = false;
 };
 
@@ -208,6 +212,28 @@ TEST_F(ChangingFiles, ReportsASourceCutShortWhileItIsReadAndNeverCompletion) {
                                           Quoted(destination) + " is incomplete.")));
 }
 
+// sysfs gives every file a size of 4096, whatever it holds: an end before the size that the
+// system gives, with no change in that size, is simply the end.
+TEST_F(ChangingFiles, ConvertsASourceWhoseSizeIsLargerThanItsLengthToItsEnd) {
+    files.sourceSizeBeyondItsEnd = 4096;
+    EXPECT_EQ(Convert(), ConversionOutcome::Converted);
+    EXPECT_THAT(shown, ElementsAre(Report("Conversion complete.")));
+    EXPECT_EQ(ReadFile(destination), testing::ReferenceWrap(text, 30).output);
+}
+
+TEST_F(ChangingFiles, ReportsASourceCutShortWhoseSizeWasLargerThanItsLength) {
+    files.sourceSizeBeyondItsEnd = 4096;
+    files.afterSourceRead = [&] {
+        files.sourceSizeBeyondItsEnd = 0;
+        std::filesystem::resize_file(source, text.size() / 2);
+    };
+    EXPECT_EQ(Convert(), ConversionOutcome::Failed);
+    EXPECT_THAT(shown, ElementsAre(Report("The source file " + Quoted(source) +
+                                          " became shorter while it was being converted. The "
+                                          "save file " +
+                                          Quoted(destination) + " is incomplete.")));
+}
+
 TEST_F(ChangingFiles, ReadsASourceThatGrowsWhileItIsReadToItsEnd) {
     const std::string added = "A last line, added while the conversion ran.\r\n";
     files.afterSourceRead = [&, appended = false]() mutable {
@@ -220,6 +246,40 @@ TEST_F(ChangingFiles, ReadsASourceThatGrowsWhileItIsReadToItsEnd) {
     EXPECT_EQ(Convert(), ConversionOutcome::Converted);
     EXPECT_EQ(ReadFile(destination), testing::ReferenceWrap(text + added, 30).output);
 }
+
+// A device is shared by whoever uses it: it is never locked, and never the same file as another
+// even where its identity says so (a terminal that is both standard input and output).
+struct DeviceCase {
+    const char* name;
+    const char* source;  // none: the fixture's source
+    const char* destination;
+};
+
+void PrintTo(const DeviceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Devices : public ChangingFiles, public ::testing::WithParamInterface<DeviceCase> {};
+
+TEST_P(Devices, AreNeitherLockedNorTheSameFileAsAnother) {
+    const DeviceCase& c = GetParam();
+    const HeldLock otherConversion("/dev/null", LOCK_EX);
+    RecordingMessageBoxService service;
+    const ConversionOutcome outcome =
+        RunConversion(c.source != nullptr ? std::string(c.source) : source, c.destination, "30",
+                      {.messageBox = service, .files = files, .blockSize = BlockSize})
+            .outcome;
+    EXPECT_EQ(outcome, ConversionOutcome::Converted);
+    EXPECT_THAT(service.shown, ElementsAre(Report("Conversion complete.")));
+    EXPECT_EQ(ReadFile(source), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, Devices,
+    ::testing::Values(DeviceCase{"destination_held_by_another_conversion", nullptr, "/dev/null"},
+                      DeviceCase{"one_device_as_source_and_destination", "/dev/null",
+                                 "/dev/./null"}),
+    [](const ::testing::TestParamInfo<DeviceCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace foldwright

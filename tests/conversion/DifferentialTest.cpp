@@ -8,6 +8,7 @@
 #include "tests/support/ClassifierPaths.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/WrapInMemory.h"
+#include "tests/support/WrapWays.h"
 
 namespace foldwright {
 namespace {
@@ -29,18 +30,35 @@ const std::vector<std::string> Pieces = {
 };
 // clang-format on
 
+// Every way of wrapping, with either line ending, gives what the model gives.
 void ExpectAsTheModel(const std::string& source, int width, std::size_t blockSize,
-                      std::size_t maxRead, ClassifierPath path, bool writingThread = false) {
-    const auto expected = testing::ReferenceWrap(source, width);
+                      std::size_t maxRead) {
+    for (const LineEnding ending : {LineEnding::CrLf, LineEnding::Lf}) {
+        const auto expected = testing::ReferenceWrap(source, width, ending);
+        for (const WrapSettings& way : testing::WrapWays()) {
+            const auto actual = testing::WrapInMemory(source, static_cast<LineWidth>(width),
+                                                      blockSize, maxRead, way, ending);
+            ASSERT_EQ(actual.output, expected.output)
+                << testing::NameOf(way) << ", " << testing::NameOf(ending) << ", width " << width
+                << ", block " << blockSize << ", read " << maxRead << ", source "
+                << ::testing::PrintToString(source);
+            ASSERT_EQ(actual.overlongLines, expected.overlongLines)
+                << testing::NameOf(way) << ", width " << width << ", source "
+                << ::testing::PrintToString(source);
+        }
+    }
+}
+
+// The blocks written on a thread of their own, handed over in the same order.
+void ExpectWrittenOnAThreadAsTheModel(const std::string& source, int width, std::size_t blockSize,
+                                      std::size_t maxRead) {
+    const auto expected = testing::ReferenceWrap(source, width, LineEnding::CrLf);
     const auto actual = testing::WrapInMemory(source, static_cast<LineWidth>(width), blockSize,
-                                              maxRead, path, writingThread);
+                                              maxRead, {}, LineEnding::CrLf, true);
     ASSERT_EQ(actual.output, expected.output)
-        << testing::NameOf(path) << " path, width " << width << ", block " << blockSize << ", read "
-        << maxRead << (writingThread ? ", writing thread" : "") << ", source "
-        << ::testing::PrintToString(source);
-    ASSERT_EQ(actual.overlongLines, expected.overlongLines)
-        << testing::NameOf(path) << " path, width " << width << ", source "
-        << ::testing::PrintToString(source);
+        << "writing thread, width " << width << ", block " << blockSize << ", read " << maxRead
+        << ", source " << ::testing::PrintToString(source);
+    ASSERT_EQ(actual.overlongLines, expected.overlongLines);
 }
 
 std::string RandomSource(std::mt19937& random) {
@@ -66,13 +84,10 @@ TEST(WrapLinesDifferential, AgreesWithTheModelOnRandomSources) {
         const int w = width(random);
         const std::size_t blockSize = block(random);
         const std::size_t maxRead = read(random);
-        for (const ClassifierPath path : testing::ClassifierPaths()) {
-            ExpectAsTheModel(source, w, blockSize, maxRead, path);
-        }
-        // The blocks written on a thread of their own, handed over in the same order; a thread
-        // per source costs more than the rest, so one source in eight.
+        ExpectAsTheModel(source, w, blockSize, maxRead);
+        // A thread per source costs more than the rest, so one source in eight.
         if (round % 8 == 0) {
-            ExpectAsTheModel(source, w, blockSize, maxRead, FastestClassifierPath(), true);
+            ExpectWrittenOnAThreadAsTheModel(source, w, blockSize, maxRead);
         }
     }
 }
@@ -80,7 +95,7 @@ TEST(WrapLinesDifferential, AgreesWithTheModelOnRandomSources) {
 // Every kind of byte at every offset of the first two 64-byte words that the bytes are
 // classified in, and with a read ending at each of its bytes: a CR, a CR LF pair, an LF, a
 // blank, each byte of valid sequences, bytes that are not valid UTF-8, and a CR LF on which a
-// width-wide line ends, on each classifier path.
+// width-wide line ends.
 TEST(WrapLinesDifferential, AgreesWithTheModelWithEveryKindOfByteOnAnEdge) {
     // clang-format off
     const std::vector<std::string> kinds = {
@@ -89,46 +104,45 @@ TEST(WrapLinesDifferential, AgreesWithTheModelWithEveryKindOfByteOnAnEdge) {
     };
     // clang-format on
     const std::string words = "abc de fghij k lmnopqrstu vw xyz ";
-    for (const ClassifierPath path : testing::ClassifierPaths()) {
-        for (const std::string& kind : kinds) {
-            for (std::size_t offset = 0; offset <= 2 * 64 + 4; ++offset) {
-                std::string source;
-                while (source.size() < offset) {
-                    source += words[source.size() % words.size()];
+    for (const std::string& kind : kinds) {
+        for (std::size_t offset = 0; offset <= 2 * 64 + 4; ++offset) {
+            std::string source;
+            while (source.size() < offset) {
+                source += words[source.size() % words.size()];
+            }
+            source += kind + "tail of it\r\nnext line " + kind + "\n";
+            for (const int width : {0, 4, 11, 64, 70}) {
+                for (std::size_t edge = offset; edge <= offset + kind.size(); ++edge) {
+                    ExpectAsTheModel(source, width, 4096, std::max<std::size_t>(edge, 1));
                 }
-                source += kind + "tail of it\r\nnext line " + kind + "\n";
-                for (const int width : {0, 4, 11, 64, 70}) {
-                    for (std::size_t edge = offset; edge <= offset + kind.size(); ++edge) {
-                        ExpectAsTheModel(source, width, 4096, std::max<std::size_t>(edge, 1), path);
-                    }
-                    ExpectAsTheModel(source, width, 1, 1, path);
-                }
+                ExpectAsTheModel(source, width, 1, 1);
             }
         }
     }
 }
 
-// Lines that fit and end in CR LF go out as they stand, found a word at a time: every width
-// next to the length of a line, with CR LF, lone CR and lone LF mixed in, and UTF-8 words.
+// Lines that fit and already end as written go out as they stand, found a word at a time: every
+// width next to the length of a line, mostly CR LF or mostly LF with the other terminators mixed
+// in, and UTF-8 words.
 TEST(WrapLinesDifferential, AgreesWithTheModelOnLinesThatFitAtTheirLimit) {
     std::mt19937 random(2026);
-    const std::vector<std::string> terminators = {"\r\n", "\r\n", "\r\n", "\r", "\n"};
-    for (const ClassifierPath path : testing::ClassifierPaths()) {
-        for (int round = 0; round < 200; ++round) {
-            std::string source;
-            for (int line = 0; line < 40; ++line) {
-                const std::size_t length = 60 + random() % 20;
-                for (std::size_t i = 0; i < length; ++i) {
-                    source += random() % 7 == 0 ? ' ' : static_cast<char>('a' + random() % 26);
-                }
-                if (random() % 10 == 0) {
-                    source += "\xD0\xB6";
-                }
-                source += terminators[random() % terminators.size()];
+    const std::vector<std::string> mostlyCrLf = {"\r\n", "\r\n", "\r\n", "\r", "\n"};
+    const std::vector<std::string> mostlyLf = {"\n", "\n", "\n", "\r", "\r\n"};
+    for (int round = 0; round < 200; ++round) {
+        const std::vector<std::string>& terminators = round % 2 == 0 ? mostlyCrLf : mostlyLf;
+        std::string source;
+        for (int line = 0; line < 40; ++line) {
+            const std::size_t length = 60 + random() % 20;
+            for (std::size_t i = 0; i < length; ++i) {
+                source += random() % 7 == 0 ? ' ' : static_cast<char>('a' + random() % 26);
             }
-            for (const int width : {63, 64, 65, 70, 79}) {
-                ExpectAsTheModel(source, width, 4096, 1 + random() % 300, path);
+            if (random() % 10 == 0) {
+                source += "\xD0\xB6";
             }
+            source += terminators[random() % terminators.size()];
+        }
+        for (const int width : {63, 64, 65, 70, 79}) {
+            ExpectAsTheModel(source, width, 4096, 1 + random() % 300);
         }
     }
 }
@@ -141,11 +155,9 @@ TEST(WrapLinesDifferential, AgreesWithTheModelAtTheWidestWidth) {
         line += i % 9 == 0 ? "\xF0\x9F\x98\x80 " : "\xF0\x9F\x98\x80\xE4\xB8\xADx";
     }
     const std::string source = line + "\r\n" + std::string(40000, 'y') + "\n";
-    for (const ClassifierPath path : testing::ClassifierPaths()) {
-        for (const std::size_t blockSize : {std::size_t{4096}, std::size_t{1} << 18}) {
-            ExpectAsTheModel(source, 32767, blockSize, static_cast<std::size_t>(-1), path);
-            ExpectAsTheModel(source, 32766, blockSize, 1000, path);
-        }
+    for (const std::size_t blockSize : {std::size_t{4096}, std::size_t{1} << 18}) {
+        ExpectAsTheModel(source, 32767, blockSize, static_cast<std::size_t>(-1));
+        ExpectAsTheModel(source, 32766, blockSize, 1000);
     }
 }
 
@@ -170,14 +182,12 @@ TEST(WrapLinesDifferential, AgreesWithTheModelOnLongParagraphs) {
             }
             source += line % 3 == 0 ? "\r\n" : "\n";
         }
-        for (const ClassifierPath path : testing::ClassifierPaths()) {
-            for (const std::size_t blockSize :
-                 {std::size_t{64}, std::size_t{4096}, std::size_t{1} << 20}) {
-                ExpectAsTheModel(source, w, blockSize, static_cast<std::size_t>(-1), path);
-            }
+        for (const std::size_t blockSize :
+             {std::size_t{64}, std::size_t{4096}, std::size_t{1} << 20}) {
+            ExpectAsTheModel(source, w, blockSize, static_cast<std::size_t>(-1));
         }
         for (const std::size_t blockSize : {std::size_t{64}, std::size_t{4096}}) {
-            ExpectAsTheModel(source, w, blockSize, 1000, FastestClassifierPath(), true);
+            ExpectWrittenOnAThreadAsTheModel(source, w, blockSize, 1000);
         }
     }
 }

@@ -65,7 +65,7 @@ const std::string OldDestination = "an older save file that must survive\r\n";
 class ConversionTest : public ::testing::Test {
 protected:
     ConversionOutcome Run(const std::string& sourcePath, const std::string& destinationPath,
-                          const std::string& widthText = "70", int answer = IDYES) {
+                          const std::string& widthText = "70", int answer = YesAnswer) {
         RecordingMessageBoxService service(answer);
         const ConversionOutcome outcome =
             RunConversion(sourcePath, destinationPath, widthText, service).outcome;
@@ -253,7 +253,7 @@ class WidthCases : public ConversionTest, public ::testing::WithParamInterface<W
 TEST_P(WidthCases, AsksBelowTwentyAndConvertsAtTheRoundedWidthAfterYes) {
     const WidthCase& c = GetParam();
     const std::string widthSource = folder.write("width.txt", WidthSource);
-    EXPECT_EQ(Run(widthSource, destination, c.widthText, IDYES), ConversionOutcome::Converted);
+    EXPECT_EQ(Run(widthSource, destination, c.widthText, YesAnswer), ConversionOutcome::Converted);
     if (c.asks) {
         EXPECT_THAT(shown, ElementsAre(WidthQuestion, Report(c.completion)));
     } else {
@@ -283,14 +283,14 @@ INSTANTIATE_TEST_SUITE_P(
 class DeclinedWidths : public ConversionTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DeclinedWidths, CreateNoDestination) {
-    EXPECT_EQ(Run(source, destination, GetParam(), IDNO), ConversionOutcome::Declined);
+    EXPECT_EQ(Run(source, destination, GetParam(), NoAnswer), ConversionOutcome::Declined);
     EXPECT_THAT(shown, ElementsAre(WidthQuestion));
     EXPECT_FALSE(fs::exists(destination));
 }
 
 TEST_P(DeclinedWidths, KeepTheContentOfAnExistingDestination) {
     folder.write("destination.txt", OldDestination);
-    EXPECT_EQ(Run(source, destination, GetParam(), IDNO), ConversionOutcome::Declined);
+    EXPECT_EQ(Run(source, destination, GetParam(), NoAnswer), ConversionOutcome::Declined);
     EXPECT_THAT(shown, ElementsAre(WidthQuestion));
     EXPECT_EQ(ReadFile(destination), OldDestination);
 }
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(BelowTwenty, DeclinedWidths,
 
 // Only No stops: any other answer, whatever the button, goes on.
 TEST_F(ConversionTest, GoesOnAfterAnyAnswerButNo) {
-    EXPECT_EQ(Run(source, destination, "10", IDOK), ConversionOutcome::Converted);
+    EXPECT_EQ(Run(source, destination, "10", OkAnswer), ConversionOutcome::Converted);
     EXPECT_EQ(ReadFile(destination), ConvertedAt10);
 }
 
@@ -558,7 +558,7 @@ public:
                 }
             }
         }
-        return style == QuestionStyle ? IDYES : IDOK;
+        return style == QuestionStyle ? YesAnswer : OkAnswer;
     }
 
     std::vector<std::string> messages;
@@ -624,7 +624,7 @@ TEST_F(ConversionTest, HasWrittenEverythingWhenCompletionShows) {
             if (text == Complete.text) {
                 content = ReadFile(path);
             }
-            return IDYES;
+            return YesAnswer;
         }
         std::string path;
         std::string content;

@@ -5,6 +5,7 @@
 
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/WrapInMemory.h"
+#include "tests/support/WrapWays.h"
 
 namespace foldwright {
 namespace {
@@ -26,21 +27,42 @@ void PrintTo(const WrapCase& c, std::ostream* os) {
 
 class WrapLinesCases : public ::testing::TestWithParam<WrapCase> {};
 
+// The expected lines of a case, which end with CR LF, ended with LF instead: no written line
+// holds a CR or an LF of its own.
+std::string WithLfEndings(const std::string& expected) {
+    std::string lines;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (expected.compare(i, 2, "\r\n") != 0) {
+            lines += expected[i];
+        }
+    }
+    return lines;
+}
+
 // Every case holds for the streaming code with its usual blocks, with blocks of a few bytes, on
-// the portable path and the fastest one, and for the literal model of the rules.
+// each classifier path with and without the accelerators, with either line ending, and for the
+// literal model of the rules.
 TEST_P(WrapLinesCases, WritesTheExpectedLines) {
     const WrapCase& c = GetParam();
     const auto width = static_cast<LineWidth>(c.width);
-    for (const ClassifierPath path : {ClassifierPath::Portable, FastestClassifierPath()}) {
-        for (const std::size_t block : {std::size_t{1} << 20, std::size_t{1}, std::size_t{3}}) {
-            const auto wrapped = WrapInMemory(c.source, width, block, block == 1 ? 1 : 2, path);
-            EXPECT_EQ(wrapped.output, c.expected) << "block size " << block;
-            EXPECT_EQ(wrapped.overlongLines, c.overlong) << "block size " << block;
+    for (const LineEnding ending : {LineEnding::CrLf, LineEnding::Lf}) {
+        const std::string expected =
+            ending == LineEnding::CrLf ? c.expected : WithLfEndings(c.expected);
+        for (const WrapSettings& way : testing::WrapWays()) {
+            for (const std::size_t block : {std::size_t{1} << 20, std::size_t{1}, std::size_t{3}}) {
+                const auto wrapped =
+                    WrapInMemory(c.source, width, block, block == 1 ? 1 : 2, way, ending);
+                EXPECT_EQ(wrapped.output, expected)
+                    << testing::NameOf(way) << ", " << testing::NameOf(ending) << ", block size "
+                    << block;
+                EXPECT_EQ(wrapped.overlongLines, c.overlong)
+                    << testing::NameOf(way) << ", block size " << block;
+            }
         }
+        const auto model = ReferenceWrap(c.source, c.width, ending);
+        EXPECT_EQ(model.output, expected) << "model, " << testing::NameOf(ending);
+        EXPECT_EQ(model.overlongLines, c.overlong) << "model";
     }
-    const auto model = ReferenceWrap(c.source, c.width);
-    EXPECT_EQ(model.output, c.expected) << "model";
-    EXPECT_EQ(model.overlongLines, c.overlong) << "model";
 }
 
 const std::string Fox = "The quick brown fox jumps over the lazy dog";
@@ -119,6 +141,22 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(32767, 'a') + " " + std::string(5, 'b'), 32767,
                  std::string(32767, 'a') + "\r\nbbbbb\r\n"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// With LF chosen, lines that fit and already end with LF pass through as they stand, and every
+// other terminator becomes LF.
+TEST(WrapLines, WritesTheChosenLineEnding) {
+    const std::string source = "one\ntwo\r\nthree\rfour\n\n\r\nfive six";
+    const std::size_t block = TextReader::DefaultBlockSize;
+    const auto whole = static_cast<std::size_t>(-1);
+    for (const WrapSettings& way : testing::WrapWays()) {
+        EXPECT_EQ(WrapInMemory(source, 70, block, whole, way, LineEnding::Lf).output,
+                  "one\ntwo\nthree\nfour\n\n\nfive six\n")
+            << testing::NameOf(way);
+        EXPECT_EQ(WrapInMemory(source, 4, block, whole, way, LineEnding::Lf).output,
+                  "one\ntwo\nthree\nfour\n\n\nfive\nsix\n")
+            << testing::NameOf(way);
+    }
+}
 
 // A width of W never leaves a line longer than W unless it holds no blank, and the pieces of a
 // line joined by single blanks give the line back.

@@ -16,11 +16,11 @@ struct ShownMessage {
 // Records every message box it is asked to show and answers questions with a chosen button.
 class RecordingMessageBoxService final : public MessageBoxService {
 public:
-    explicit RecordingMessageBoxService(int questionAnswer = IDYES) : answer_(questionAnswer) {}
+    explicit RecordingMessageBoxService(int questionAnswer = YesAnswer) : answer_(questionAnswer) {}
 
     int ShowMessage(const std::string& text, int style) override {
         shown.push_back({text, style});
-        return style == QuestionStyle ? answer_ : IDOK;
+        return style == QuestionStyle ? answer_ : OkAnswer;
     }
 
     std::vector<ShownMessage> shown;

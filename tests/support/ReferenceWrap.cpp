@@ -55,12 +55,17 @@ Text Rest(const Text& text, std::size_t from) {
     return Text(text.begin() + static_cast<std::ptrdiff_t>(from), text.end());
 }
 
-void WriteLine(ReferenceResult& result, const std::string& bytes) {
-    result.output += bytes;
-    result.output += "\r\n";
+struct Output {
+    ReferenceResult result;
+    std::string_view lineEnd;
+};
+
+void WriteLine(Output& output, const std::string& bytes) {
+    output.result.output += bytes;
+    output.result.output += output.lineEnd;
 }
 
-void WrapOneLine(Text current, std::int64_t width, ReferenceResult& result) {
+void WrapOneLine(Text current, std::int64_t width, Output& output) {
     while (static_cast<std::int64_t>(current.size()) > width) {
         std::int64_t p = width + 1;
         for (;;) {
@@ -71,9 +76,9 @@ void WrapOneLine(Text current, std::int64_t width, ReferenceResult& result) {
                     ++next;
                 }
                 if (static_cast<std::int64_t>(next) > std::max<std::int64_t>(width, 0)) {
-                    ++result.overlongLines;
+                    ++output.result.overlongLines;
                 }
-                WriteLine(result, Join(current, 0, next));
+                WriteLine(output, Join(current, 0, next));
                 if (next == current.size()) {
                     return;
                 }
@@ -82,14 +87,14 @@ void WrapOneLine(Text current, std::int64_t width, ReferenceResult& result) {
             }
             const auto position = static_cast<std::size_t>(p);
             if (current[position - 1] == " ") {
-                WriteLine(result, Join(current, 0, position - 1));
+                WriteLine(output, Join(current, 0, position - 1));
                 current = Rest(current, position);
                 break;
             }
             --p;
         }
     }
-    WriteLine(result, Join(current, 0, current.size()));
+    WriteLine(output, Join(current, 0, current.size()));
 }
 
 }  // namespace
@@ -128,17 +133,17 @@ std::vector<std::string> ReferenceCharacters(std::string_view line) {
     return characters;
 }
 
-ReferenceResult ReferenceWrap(std::string_view source, int width) {
-    ReferenceResult result;
+ReferenceResult ReferenceWrap(std::string_view source, int width, LineEnding ending) {
+    Output output{{}, ending == LineEnding::Lf ? "\n" : "\r\n"};
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (source.starts_with(ByteOrderMark)) {
-        result.output += ByteOrderMark;
+        output.result.output += ByteOrderMark;
         source.remove_prefix(ByteOrderMark.size());
     }
     for (const std::string& line : ReferenceLines(source)) {
-        WrapOneLine(ReferenceCharacters(line), width, result);
+        WrapOneLine(ReferenceCharacters(line), width, output);
     }
-    return result;
+    return output.result;
 }
 
 }  // namespace foldwright::testing

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/LineEnding.h"
+
 namespace foldwright::testing {
 
 struct ReferenceResult {
@@ -15,8 +17,10 @@ struct ReferenceResult {
 // The wrapping rules applied literally to a whole source held in memory, as a model to check the
 // streaming code against: the source split into lines, each line decoded into characters, and
 // the scan position moved back one character at a time from width + 1. It is written
-// independently of the production code, for clarity rather than speed.
-ReferenceResult ReferenceWrap(std::string_view source, int width);
+// independently of the production code, for clarity rather than speed. Every written line ends
+// with `ending`.
+ReferenceResult ReferenceWrap(std::string_view source, int width,
+                              LineEnding ending = LineEnding::CrLf);
 
 // The lines of a source without their terminators (CR LF, lone CR, lone LF).
 std::vector<std::string> ReferenceLines(std::string_view source);

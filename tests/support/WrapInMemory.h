@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/LineEnding.h"
 #include "conversion/LineWidth.h"
 #include "conversion/MemoryStreams.h"
 #include "conversion/TextReader.h"
@@ -19,19 +20,20 @@ struct Wrapped {
 };
 
 // Runs the streaming WrapLines over bytes in memory. Small `blockSize` and `maxRead` values make
-// characters, blanks and CR LF pairs fall across the edges of blocks; `path` chooses how the
-// bytes are classified; `writingThread` writes the blocks on a thread of their own.
+// characters, blanks and CR LF pairs fall across the edges of blocks; `settings` chooses how the
+// bytes are classified and whether the accelerators run; `writingThread` writes the blocks on a
+// thread of their own.
 inline Wrapped WrapInMemory(std::string_view source, LineWidth width,
                             std::size_t blockSize = TextReader::DefaultBlockSize,
                             std::size_t maxRead = static_cast<std::size_t>(-1),
-                            ClassifierPath path = FastestClassifierPath(),
+                            const WrapSettings& settings = {}, LineEnding ending = LineEnding::CrLf,
                             bool writingThread = false) {
     MemorySource input(source, maxRead);
     MemorySink output;
     TextReader reader(input, blockSize);
     const auto buffers = OpenOutput(output, blockSize, writingThread);
-    TextWriter writer(*buffers);
-    const WrapResult result = WrapLines(reader, writer, width, path);
+    TextWriter writer(*buffers, ending);
+    const WrapResult result = WrapLines(reader, writer, width, settings);
     writer.flush();
     buffers->finish();
     return {output.bytes(), result.overlongLines};

@@ -20,14 +20,14 @@ int QtMessageBoxService::ShowMessage(const std::string& text, int style) {
     if (style == ReportStyle) {
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
-        return IDOK;
+        return OkAnswer;
     }
     QPushButton* yes = box.addButton(QMessageBox::Yes);
     QPushButton* no = box.addButton(QMessageBox::No);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     box.exec();
-    return box.clickedButton() == yes ? IDYES : IDNO;
+    return box.clickedButton() == yes ? YesAnswer : NoAnswer;
 }
 
 }  // namespace foldwright::ui

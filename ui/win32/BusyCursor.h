@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include <windows.h>
+
 #include "conversion/MessageBoxService.h"
-#include "conversion/windows/WindowsApi.h"
 
 namespace foldwright::ui {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/windows/WindowsApi.h"
+#include <windows.h>
 
 namespace foldwright::ui {
 

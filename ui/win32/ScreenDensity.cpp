@@ -1,6 +1,6 @@
 #include "ui/win32/ScreenDensity.h"
 
-#include "conversion/windows/WindowsApi.h"
+#include <windows.h>
 
 namespace foldwright::ui {
 

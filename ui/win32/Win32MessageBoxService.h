@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/windows/WindowsApi.h"
+#include <windows.h>
 
 #include <string>
 
@@ -10,7 +10,7 @@ namespace foldwright::ui {
 
 // The program's message boxes on MessageBoxW: the text and the style word passed through
 // unchanged, the caption "Foldwright", owned by `owner` and modal to the whole program. The
-// answer is the platform's; a box that could not be shown answers IDNO, so that nothing goes
+// answer is the platform's; a box that could not be shown answers NoAnswer, so that nothing goes
 // ahead without a Yes.
 class Win32MessageBoxService final : public MessageBoxService {
 public:

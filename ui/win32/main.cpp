@@ -1,4 +1,4 @@
-#include "conversion/windows/WindowsApi.h"
+#include <windows.h>
 
 #include "ui/win32/Program.h"
 

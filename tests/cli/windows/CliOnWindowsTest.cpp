@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 #include "conversion/windows/WideText.h"
-#include "conversion/windows/WindowsApi.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -34,7 +34,8 @@ public:
         return {};
     }
     SystemResult inspect(FileHandle file, FileFacts& facts) override {
-        facts = file == Source ? FileFacts{{1, 1}, true, size_} : FileFacts{{1, 2}, true, written_};
+        facts = file == Source ? FileFacts{{1, 1}, true, size_, true}
+                               : FileFacts{{1, 2}, true, written_, true};
         return {};
     }
     SystemResult lock(FileHandle, LockKind) override { return {}; }

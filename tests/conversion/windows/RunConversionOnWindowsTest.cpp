@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 #include "conversion/Messages.h"
 #include "conversion/RunConversion.h"
-#include "conversion/windows/WindowsApi.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/TemporaryFolder.h"
@@ -41,7 +42,7 @@ protected:
         return messages.shown.empty() ? std::string() : messages.shown.back().text;
     }
 
-    RecordingMessageBoxService messages{IDYES};
+    RecordingMessageBoxService messages{YesAnswer};
     TemporaryFolder folder;
 };
 

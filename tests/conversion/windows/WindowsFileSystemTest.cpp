@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 #include "conversion/windows/WidePath.h"
-#include "conversion/windows/WindowsApi.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace foldwright {

@@ -35,7 +35,7 @@ public:
         if (throwing) {
             throw std::runtime_error("the box failed");
         }
-        return style == QuestionStyle ? IDYES : IDOK;
+        return style == QuestionStyle ? YesAnswer : OkAnswer;
     }
     std::vector<std::string> texts;
     std::vector<std::optional<Qt::CursorShape>> cursors;
@@ -48,7 +48,7 @@ TEST(BusyCursor, IsBusyWhileItLivesAndOrdinaryOverEveryMessageBox) {
     {
         ui::BusyCursor busy(messages);
         EXPECT_EQ(ProgramCursor(), Qt::WaitCursor);
-        EXPECT_EQ(busy.ShowMessage("Would you like to continue?", QuestionStyle), IDYES);
+        EXPECT_EQ(busy.ShowMessage("Would you like to continue?", QuestionStyle), YesAnswer);
         EXPECT_EQ(ProgramCursor(), Qt::WaitCursor) << "busy again after the question";
         busy.ShowMessage("done", ReportStyle);
     }

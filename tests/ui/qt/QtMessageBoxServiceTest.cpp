@@ -84,12 +84,13 @@ TEST_P(QuestionCases, AnswerYesOnlyForTheYesButton) {
 INSTANTIATE_TEST_SUITE_P(
     WaysToClose, QuestionCases,
     ::testing::Values(
-        CloseCase{"yes", [](QMessageBox& box) { Click(box, QMessageBox::Yes); }, IDYES},
-        CloseCase{"no", [](QMessageBox& box) { Click(box, QMessageBox::No); }, IDNO},
+        CloseCase{"yes", [](QMessageBox& box) { Click(box, QMessageBox::Yes); }, YesAnswer},
+        CloseCase{"no", [](QMessageBox& box) { Click(box, QMessageBox::No); }, NoAnswer},
         CloseCase{"enter_takes_the_default",
-                  [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, IDYES},
-        CloseCase{"escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, IDNO},
-        CloseCase{"close_button", [](QMessageBox& box) { box.close(); }, IDNO}),
+                  [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, YesAnswer},
+        CloseCase{"escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+                  NoAnswer},
+        CloseCase{"close_button", [](QMessageBox& box) { box.close(); }, NoAnswer}),
     testing::NamedCase());
 
 class ReportCases : public ::testing::TestWithParam<CloseCase> {};
@@ -98,7 +99,7 @@ TEST_P(ReportCases, ShowOneOkButtonAndAnswerOk) {
     QWidget owner;
     SeenBox seen;
     const std::string text = "Conversion complete.\n\n<b>not bold</b> & \"quoted\"";
-    EXPECT_EQ(ShowAndClose(owner, text, ReportStyle, seen, GetParam().close), IDOK);
+    EXPECT_EQ(ShowAndClose(owner, text, ReportStyle, seen, GetParam().close), OkAnswer);
     EXPECT_EQ(seen.title, "Foldwright");
     EXPECT_EQ(seen.text, QString::fromStdString(text));
     EXPECT_EQ(seen.icon, QMessageBox::Information);
@@ -110,9 +111,10 @@ TEST_P(ReportCases, ShowOneOkButtonAndAnswerOk) {
 INSTANTIATE_TEST_SUITE_P(
     WaysToClose, ReportCases,
     ::testing::Values(
-        CloseCase{"ok", [](QMessageBox& box) { Click(box, QMessageBox::Ok); }, IDOK},
-        CloseCase{"escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, IDOK},
-        CloseCase{"close_button", [](QMessageBox& box) { box.close(); }, IDOK}),
+        CloseCase{"ok", [](QMessageBox& box) { Click(box, QMessageBox::Ok); }, OkAnswer},
+        CloseCase{"escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+                  OkAnswer},
+        CloseCase{"close_button", [](QMessageBox& box) { box.close(); }, OkAnswer}),
     testing::NamedCase());
 
 TEST(QtMessageBoxService, ShowsTextAsPlainTextEvenWhenItLooksLikeMarkup) {

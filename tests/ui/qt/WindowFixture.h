@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    RecordingMessageBoxService messages{IDYES};
+    RecordingMessageBoxService messages{YesAnswer};
     FakeFileDialog dialogs;
     ui::frmMain window{messages, dialogs.runner()};
 };

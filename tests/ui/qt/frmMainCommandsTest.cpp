@@ -155,14 +155,14 @@ TEST_F(Commands, ConvertTakesTheLineWidthAsTyped) {
     auto& txtLW = control<QLineEdit>("txtLW");
 
     txtLW.setText("19");
-    messages = testing::RecordingMessageBoxService(IDNO);
+    messages = testing::RecordingMessageBoxService(NoAnswer);
     click("cmdConvert");
     EXPECT_EQ(messages.shown,
               (std::vector<ShownMessage>{{std::string(messages::WidthQuestion), QuestionStyle}}));
     EXPECT_FALSE(std::filesystem::exists(folder.file("out.txt")));
 
     txtLW.setText("1");
-    messages = testing::RecordingMessageBoxService(IDYES);
+    messages = testing::RecordingMessageBoxService(YesAnswer);
     click("cmdConvert");
     EXPECT_EQ(messages.shown.size(), 2U);
     EXPECT_EQ(ReadFile(folder.file("out.txt")), "a\r\nb\r\nc\r\n");

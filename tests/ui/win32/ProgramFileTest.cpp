@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "conversion/windows/WindowsApi.h"
+#include <windows.h>
 
 namespace foldwright {
 namespace {

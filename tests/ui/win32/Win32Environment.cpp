@@ -3,7 +3,7 @@
 // and then hangs, so the tests stop first and say why.
 #include <gtest/gtest.h>
 
-#include "conversion/windows/WindowsApi.h"
+#include <windows.h>
 
 #include <commctrl.h>
 

@@ -65,7 +65,7 @@ TEST_F(RealMessageBox, ShowsTheTextUnderTheApplicationTitleOwnedByTheWindow) {
     ui::frmMain window(GetModuleHandleW(nullptr));
     ui::Win32MessageBoxService service(window.handle());
     box.press = 1;
-    EXPECT_EQ(show(service, "Conversion complete.\n\nÜber 漢字", ReportStyle), IDOK);
+    EXPECT_EQ(show(service, "Conversion complete.\n\nÜber 漢字", ReportStyle), OkAnswer);
     EXPECT_EQ(box.caption, L"Foldwright");
     EXPECT_EQ(box.text, L"Conversion complete.\n\nÜber 漢字");
     EXPECT_EQ(box.owner, window.handle());
@@ -74,7 +74,7 @@ TEST_F(RealMessageBox, ShowsTheTextUnderTheApplicationTitleOwnedByTheWindow) {
 
 TEST_F(RealMessageBox, TheQuestionAnswersWithThePressedButton) {
     ui::Win32MessageBoxService service;
-    for (const int answer : {IDYES, IDNO}) {
+    for (const int answer : {YesAnswer, NoAnswer}) {
         box.press = answer;
         EXPECT_EQ(show(service, "Go on?", QuestionStyle), answer);
         EXPECT_TRUE(box.hasNo);

@@ -62,7 +62,7 @@ protected:
         }
     }
 
-    RecordingMessageBoxService messages{IDYES};
+    RecordingMessageBoxService messages{YesAnswer};
     FakeFileDialog dialogs;
     ui::frmMain window{GetModuleHandleW(nullptr), messages, dialogs.runner()};
 };

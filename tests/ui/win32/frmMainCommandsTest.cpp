@@ -113,7 +113,7 @@ TEST_F(Commands, ConvertPassesTheCaptionsAndTheWidthTextAsTheyRead) {
 }
 
 TEST_F(Commands, AskBeforeANarrowWidthAndStopOnNo) {
-    RecordingMessageBoxService no(IDNO);
+    RecordingMessageBoxService no(NoAnswer);
     ui::frmMain declining(GetModuleHandleW(nullptr), no, dialogs.runner());
     prepareNarrowConversion(declining);
     SendMessageW(declining.control("cmdConvert"), BM_CLICK, 0, 0);
@@ -127,7 +127,7 @@ class CursorWatch final : public MessageBoxService {
 public:
     int ShowMessage(const std::string&, int style) override {
         cursors.push_back(GetCursor());
-        return style == QuestionStyle ? IDYES : IDOK;
+        return style == QuestionStyle ? YesAnswer : OkAnswer;
     }
     std::vector<HCURSOR> cursors;
 };
