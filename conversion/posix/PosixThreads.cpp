@@ -1,8 +1,8 @@
+#include "conversion/Threads.h"
+
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
-
-#include "conversion/Threads.h"
 
 namespace foldwright {
 

@@ -1,7 +1,8 @@
+#include "conversion/Threads.h"
+
 #include <bit>
 
-#include "conversion/Threads.h"
-#include "conversion/windows/WindowsApi.h"
+#include <windows.h>
 
 namespace foldwright {
 
