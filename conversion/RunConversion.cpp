@@ -187,8 +187,8 @@ ConversionResult Conversion::convert() {
                     OpenOutput(sink, services_.blockSize,
                                UsesWritingThread(services_.writingThread, sourceFacts));
                 TextWriter writer(*output, services_.lineEnding);
-                const InterleavedSource::Writing writing(*interleaved_, writer, *output);
-                result = WrapLines(*reader_, writer, request_.width);
+                InterleavedSource::Writing writing(*interleaved_, writer, *output);
+                result = writing.wrap(*reader_, request_.width);
                 writer.flush();
                 output->finish();
                 destination_->close();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+
 #include "conversion/ByteBuffer.h"
 #include "conversion/ByteSource.h"
 
@@ -35,6 +36,9 @@ public:
     }
     // Reads one more block behind the available bytes; false when the source has ended.
     bool readMore();
+    // Reads again after an end that the source gave for a pause (InterleavedSource), not for
+    // good.
+    void resume() { ended_ = false; }
 
 private:
     std::size_t readUntil(std::size_t count);
