@@ -206,7 +206,7 @@ std::uint64_t CorpusGenerator::appendWord(std::string& out) {
         return characters;
     }
     const auto& words = kind_ == CorpusKind::Utf8 ? Utf8Words() : EnglishWords();
-    const Word& word = words[below(words.size())];
+    const Word& word = words[static_cast<std::size_t>(below(words.size()))];
     out += word.bytes;
     return word.characters;
 }
@@ -214,7 +214,7 @@ std::uint64_t CorpusGenerator::appendWord(std::string& out) {
 // A run of letters without a blank, like a long address or a hash.
 void CorpusGenerator::appendLongWord(std::string& out, std::uint64_t characters) {
     for (std::uint64_t i = 0; i < characters; ++i) {
-        out += Letters[below(Letters.size())];
+        out += Letters[static_cast<std::size_t>(below(Letters.size()))];
     }
 }
 

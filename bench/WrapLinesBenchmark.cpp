@@ -97,12 +97,19 @@ BENCHMARK_CAPTURE(CopyCorpus, memcpy_fits_crlf, CorpusKind::FitsCrLf)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, fits_crlf_w70, CorpusKind::FitsCrLf, 70)
     ->Unit(benchmark::kMillisecond);
-// The portable classifier, which processors without AVX2 and the 32-bit build run.
+// The portable classifier, which the 32-bit build runs on processors without SSE2.
 BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w70_portable, CorpusKind::ProseLf, 70,
                   foldwright::ClassifierPath::Portable)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, utf8_heavy_w70_portable, CorpusKind::Utf8, 70,
                   foldwright::ClassifierPath::Portable)
+    ->Unit(benchmark::kMillisecond);
+// The SSE2 classifier, which the 32-bit build runs where the processor has it.
+BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w70_sse2, CorpusKind::ProseLf, 70,
+                  foldwright::ClassifierPath::Sse2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, utf8_heavy_w70_sse2, CorpusKind::Utf8, 70,
+                  foldwright::ClassifierPath::Sse2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w0, CorpusKind::ProseLf, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w32767, CorpusKind::ProseLf, 32767)

@@ -2,18 +2,21 @@
 
 #include <getopt.h>
 
+#include <optional>
 #include <vector>
 
+#include "cli/MessageLine.h"
 #include "cli/TerminalName.h"
 
 namespace foldwright::cli {
 
 namespace {
 
-enum LongOnly { Help = 256, Version, NoProgress };
+enum LongOnly { Help = 256, Version, NoProgress, LineEndingOption };
 
 constexpr option LongOptions[] = {
     {"width", required_argument, nullptr, 'w'},
+    {"line-ending", required_argument, nullptr, LineEndingOption},
     {"yes", no_argument, nullptr, 'y'},
     {"verbose", no_argument, nullptr, 'v'},
     {"no-progress", no_argument, nullptr, NoProgress},
@@ -25,7 +28,7 @@ constexpr option LongOptions[] = {
 // getopt_long wants writable C strings in an argv of its own.
 struct Argv {
     explicit Argv(std::span<const std::string_view> arguments) {
-        texts.emplace_back("foldwright-cli");
+        texts.emplace_back(ProgramName);
         texts.insert(texts.end(), arguments.begin(), arguments.end());
         for (std::string& text : texts) {
             pointers.push_back(text.data());
@@ -49,12 +52,19 @@ int LongOptionsNamed(std::string_view argument) {
     return count;
 }
 
+UsageError MissingArgument(int code, bool isLong) {
+    if (code == LineEndingOption) {
+        return {"--line-ending needs crlf or lf"};
+    }
+    return {isLong ? "--width needs a width" : "-w needs a width"};
+}
+
 // What getopt_long did not accept, said in words of our own: its own messages would echo the
 // argument raw.
 UsageError Refused(int code, std::string_view argument) {
     const bool isLong = argument.starts_with("--");
     if (code == ':') {
-        return {isLong ? "--width needs a width" : "-w needs a width"};
+        return MissingArgument(optopt, isLong);
     }
     if (!isLong) {
         return {"unknown option -" + TerminalName(std::string(1, static_cast<char>(optopt)))};
@@ -63,31 +73,69 @@ UsageError Refused(int code, std::string_view argument) {
             TerminalName(argument)};
 }
 
+std::optional<LineEnding> LineEndingNamed(std::string_view name) {
+    if (name == "crlf") {
+        return LineEnding::CrLf;
+    }
+    if (name == "lf") {
+        return LineEnding::Lf;
+    }
+    return std::nullopt;
+}
+
+// The operands that the options left: none, SOURCE, or SOURCE and DEST.
+std::optional<UsageError> TakeOperands(std::span<char* const> operands, CommandLine& line) {
+    if (operands.size() > 2) {
+        return UsageError{"extra operand \"" + TerminalName(operands[2]) + "\""};
+    }
+    if (!operands.empty()) {
+        line.sourcePath = operands[0];
+    }
+    if (operands.size() == 2) {
+        line.destinationPath = operands[1];
+    }
+    return std::nullopt;
+}
+
+// What --help says after the usage line. Its layout is what the manual page is made from: one
+// paragraph after the usage line, blank lines between paragraphs, the options as two columns,
+// then "Exit status:" and one line for each status.
+constexpr char HelpAfterUsage[] =
+    "Copy SOURCE to DEST, breaking every line longer than WIDTH characters at blanks\n"
+    "into shorter lines; lines that fit are copied unchanged.\n"
+    "\n"
+    "With no DEST, or when DEST is -, write standard output; with no SOURCE either,\n"
+    "or when SOURCE is -, read standard input. Unlike fold, which prints every file\n"
+    "it is given, a second operand is not a source: it is DEST, and is overwritten.\n"
+    "\n"
+    "  -w, --width=WIDTH         break lines longer than WIDTH characters (70 unless\n"
+    "                              given)\n"
+    "      --line-ending=ENDING  end the written lines with crlf (the default) or lf\n"
+    "  -y, --yes                 answer yes to the question asked before a width\n"
+    "                              below 20\n"
+    "  -v, --verbose             also say \"Conversion complete.\" when done\n"
+    "      --no-progress         show no progress line, even on a terminal\n"
+    "      --help                display this help and exit\n"
+    "      --version             output version information and exit\n"
+    "\n"
+    "Exit status:\n"
+    " 0  if the source was converted,\n"
+    " 1  if it was not (refused, declined or failed),\n"
+    " 2  if the command line was wrong.\n";
+
 }  // namespace
 
-std::string_view UsageLine() {
-    return "usage: foldwright-cli [-w WIDTH] [-y] [-v] [--no-progress] SOURCE DEST";
+std::string UsageHint() {
+    return "Try '" + std::string(ProgramName) + " --help' for more information.";
 }
 
-std::string_view UsageHint() {
-    return "Try 'foldwright-cli --help' for more information.";
+std::string HelpText() {
+    return "Usage: " + std::string(ProgramName) + " [OPTION]... [SOURCE [DEST]]\n" + HelpAfterUsage;
 }
 
-std::string_view HelpText() {
-    return "usage: foldwright-cli [-w WIDTH] [-y] [-v] [--no-progress] SOURCE DEST\n"
-           "\n"
-           "Copies SOURCE to DEST, breaking every line longer than WIDTH characters (70 unless\n"
-           "given) at blanks. Every line of DEST ends with CR LF. SOURCE - reads standard input\n"
-           "and DEST - writes standard output; a file named - is ./-.\n"
-           "\n"
-           "  -w, --width WIDTH  the maximum line width in characters\n"
-           "  -y, --yes          answer Yes when asked to confirm a width below 20\n"
-           "  -v, --verbose      also say \"Conversion complete.\" when it is\n"
-           "      --no-progress  no progress line, also on a terminal\n"
-           "      --help         show this help and exit\n"
-           "      --version      show the version and exit\n"
-           "\n"
-           "Exit status: 0 converted, 1 not converted, 2 wrong usage.\n";
+std::string VersionText() {
+    return std::string(ProgramName) + " (Foldwright) " FOLDWRIGHT_DISPLAY_VERSION "\n" +
+           FOLDWRIGHT_COPYRIGHT "\nLicense MIT: <https://opensource.org/licenses/MIT>.\n";
 }
 
 std::variant<CommandLine, UsageError> ParseCommandLine(
@@ -106,6 +154,13 @@ std::variant<CommandLine, UsageError> ParseCommandLine(
             case 'w':
                 line.widthText = optarg;
                 break;
+            case LineEndingOption:
+                if (const auto ending = LineEndingNamed(optarg)) {
+                    line.lineEnding = *ending;
+                    break;
+                }
+                return UsageError{"--line-ending takes crlf or lf, not \"" + TerminalName(optarg) +
+                                  "\""};
             case 'y':
                 line.answerYes = true;
                 break;
@@ -125,11 +180,10 @@ std::variant<CommandLine, UsageError> ParseCommandLine(
                 return Refused(code, argv.pointers[static_cast<std::size_t>(optind - 1)]);
         }
     }
-    if (argv.count() - optind != 2) {
-        return UsageError{"expected SOURCE and DEST"};
+    const auto operands = std::span(argv.pointers).subspan(static_cast<std::size_t>(optind));
+    if (auto error = TakeOperands(operands.first(operands.size() - 1), line)) {
+        return *error;
     }
-    line.sourcePath = argv.pointers[static_cast<std::size_t>(optind)];
-    line.destinationPath = argv.pointers[static_cast<std::size_t>(optind + 1)];
     return line;
 }
 

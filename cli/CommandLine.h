@@ -5,6 +5,8 @@
 #include <string_view>
 #include <variant>
 
+#include "conversion/LineEnding.h"
+
 namespace foldwright::cli {
 
 // "-" as SOURCE is standard input, as DEST standard output; a file of that name is "./-".
@@ -13,9 +15,10 @@ inline constexpr std::string_view StandardStream = "-";
 struct CommandLine {
     enum class Action { Convert, Help, Version };
     Action action = Action::Convert;
-    std::string sourcePath;
-    std::string destinationPath;
+    std::string sourcePath{StandardStream};
+    std::string destinationPath{StandardStream};
     std::string widthText = "70";
+    LineEnding lineEnding = LineEnding::CrLf;
     bool answerYes = false;
     bool verbose = false;  // also report success
     bool progress = true;  // a progress line on a terminal for long conversions
@@ -28,16 +31,19 @@ struct UsageError {
     std::string message;
 };
 
-// Reads the arguments after the program name as the GNU tools do:
-//   [-w WIDTH] [-y] [-v] [--no-progress] SOURCE DEST, or --help, or --version,
-// with long options that may be abbreviated while unambiguous, short options that may be
-// bundled (-yw70), options after the operands, and "--" ending the options, so that a path may
-// start with '-'. Texts are kept exactly as given.
+// Reads the arguments after the program name as the GNU tools do, [OPTION]... [SOURCE [DEST]]
+// as HelpText() gives them, with long options that may be abbreviated while unambiguous, short
+// options that may be bundled (-yw70), options after the operands, and "--" ending the options,
+// so that a path may start with '-'. A missing operand is the standard stream. Texts are kept
+// exactly as given.
 std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::string_view> arguments);
 
-std::string_view UsageLine();
 // The one line that follows a usage error.
-std::string_view UsageHint();
-std::string_view HelpText();
+std::string UsageHint();
+// --help: the usage line, what the operands mean, the options and the exit statuses, in the
+// form that the manual page is made from.
+std::string HelpText();
+// --version: the name, version, copyright and licence.
+std::string VersionText();
 
 }  // namespace foldwright::cli

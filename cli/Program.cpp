@@ -8,6 +8,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/InterruptNotice.h"
+#include "cli/MessageLine.h"
 #include "cli/ProgressLine.h"
 #include "cli/StandardStreamFiles.h"
 #include "cli/Terminal.h"
@@ -15,13 +16,10 @@
 #include "cli/TerminalName.h"
 #include "conversion/Messages.h"
 #include "conversion/RunConversion.h"
-#include "conversion/WidthText.h"
 
 namespace foldwright::cli {
 
 namespace {
-
-constexpr std::string_view Name = "foldwright-cli: ";
 
 // Passes each event on to every observer in turn.
 class Observers final : public ConversionObserver {
@@ -85,8 +83,8 @@ int Convert(const CommandLine& line) {
         !(line.writesStandardOutput() ? StandardOutputIsStandardErrorTerminal()
                                       : IsStandardErrorTerminal(line.destinationPath));
     // The interruption's notice must not run on behind a progress line.
-    InterruptNotice interruptNotice(std::string(showProgress ? "\r\x1B[K" : "") +
-                                    std::string(Name) + "Interrupted. The save file \"" +
+    InterruptNotice interruptNotice(std::string(showProgress ? ClearLine : "") +
+                                    std::string(MessagePrefix) + "Interrupted. The save file \"" +
                                     TerminalName(destination) + "\" is incomplete.\n");
     ProgressLine progress(std::cerr);
     Observers observers;
@@ -100,13 +98,14 @@ int Convert(const CommandLine& line) {
                                                    .files = files,
                                                    .showName = TerminalName,
                                                    .observer = &observers,
-                                                   .reportSuccess = line.verbose});
+                                                   .reportSuccess = line.verbose,
+                                                   .lineEnding = line.lineEnding});
     if (result.outcome != ConversionOutcome::Converted) {
         return 1;
     }
     if (!line.verbose && result.overlongLines > 0) {
-        const auto width = std::get<Width>(ParseWidthText(line.widthText)).lineWidth;
-        std::cerr << Name << "warning: " << messages::OverlongLines(result.overlongLines, width)
+        std::cerr << MessagePrefix
+                  << "warning: " << messages::OverlongLines(result.overlongLines, result.lineWidth)
                   << '\n';
     }
     return 0;
@@ -120,7 +119,7 @@ int Print(std::string_view text) {
         return 0;
     }
     const int error = errno != 0 ? errno : EIO;
-    std::cerr << Name
+    std::cerr << MessagePrefix
               << "could not write to standard output: " << std::generic_category().message(error)
               << '\n';
     return 1;
@@ -131,7 +130,7 @@ int Print(std::string_view text) {
 int RunProgram(std::span<const std::string_view> arguments) {
     const auto parsed = ParseCommandLine(arguments);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
-        std::cerr << Name << error->message << '\n' << UsageHint() << '\n';
+        std::cerr << MessagePrefix << error->message << '\n' << UsageHint() << '\n';
         return 2;
     }
     const auto& line = std::get<CommandLine>(parsed);
@@ -139,7 +138,7 @@ int RunProgram(std::span<const std::string_view> arguments) {
         case CommandLine::Action::Help:
             return Print(HelpText());
         case CommandLine::Action::Version:
-            return Print("foldwright-cli " FOLDWRIGHT_DISPLAY_VERSION "\n");
+            return Print(VersionText());
         case CommandLine::Action::Convert:
             break;
     }

@@ -4,12 +4,11 @@
 #include <cstdio>
 #include <ostream>
 
+#include "cli/MessageLine.h"
+
 namespace foldwright::cli {
 
 namespace {
-
-// Back to the start of the line, and everything on it erased.
-constexpr char ClearLine[] = "\r\x1B[K";
 
 std::string Bytes(double bytes) {
     static constexpr const char* Units[] = {"B", "KiB", "MiB", "GiB", "TiB"};
@@ -50,7 +49,8 @@ void ProgressLine::progressed(const ConversionProgress& progress) {
         return;
     }
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    std::string text = "foldwright-cli: " + Describe(progress, seconds);  // ASCII: a byte a column
+    std::string text =
+        std::string(MessagePrefix) + Describe(progress, seconds);  // ASCII: a byte a column
     if (const int columns = columns_(); columns > 0) {
         text.resize(std::min(text.size(), static_cast<std::size_t>(columns - 1)));
     }

@@ -4,10 +4,15 @@
 #include <ostream>
 #include <string>
 
+#include "cli/MessageLine.h"
+
 namespace foldwright::cli {
 
 int TerminalMessageBoxService::ShowMessage(const std::string& text, int style) {
-    out_ << "foldwright-cli: " << text;
+    if (style == QuestionStyle && answerYes_) {
+        return YesAnswer;  // answered on the command line: nothing left to say
+    }
+    out_ << MessagePrefix << text;
     if (style != QuestionStyle) {
         out_ << '\n' << std::flush;
         return OkAnswer;
@@ -16,10 +21,6 @@ int TerminalMessageBoxService::ShowMessage(const std::string& text, int style) {
 }
 
 int TerminalMessageBoxService::answerQuestion() {
-    if (answerYes_) {
-        out_ << " yes (--yes)\n" << std::flush;
-        return YesAnswer;
-    }
     if (!interactive_) {
         out_ << " no (" << whyNotAsked_ << "; --yes answers yes)\n" << std::flush;
         return NoAnswer;

@@ -8,8 +8,8 @@
 namespace foldwright::cli {
 
 // Message boxes on a terminal: every text goes to `out` (standard error). The width question is
-// answered Yes when `answerYes`, else asked on `in` when it is interactive (y or yes is Yes,
-// anything else No), and otherwise answered No.
+// answered Yes without a word when `answerYes`, else asked on `in` when it is interactive (y or
+// yes is Yes, anything else No), and otherwise answered No.
 class TerminalMessageBoxService final : public MessageBoxService {
 public:
     // `whyNotAsked` says, when the question is answered No because nobody can be asked, why not.

@@ -14,10 +14,24 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Every program stands alone: no mingw runtime DLL beside it, only the system's DLLs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The oldest Windows the programs run on: Windows 7 (6.1). The headers declare it, so that an
+# older system refuses the program at once instead of failing later on a missing function;
+# tests/support/WindowsImports.cmake holds every imported function against it.
+set(FOLDWRIGHT_WINDOWS_FLOOR 6.1 CACHE INTERNAL "The oldest Windows version the programs support")
+# Every program stands alone: no mingw runtime DLL beside it, only the system's DLLs. No link
+# time in the header, so that one commit always links to the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp \
+-Wl,--major-os-version,6 -Wl,--minor-os-version,1 \
+-Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,1")
+# A Release program carries no debugging sections: those of the static runtime libraries alone
+# are a quarter of the program.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
 # Test programs, and GoogleTest's discovery of their cases, run under Wine in a prefix of the
-# build folder's own, which the wrapper prepares once before the first program.
+# build folder's own, which the wrapper prepares once before the first program; a second build
+# folder may share the first one's (FOLDWRIGHT_WINE_PREFIX) instead of making its own.
+if(NOT FOLDWRIGHT_WINE_PREFIX)
+    set(FOLDWRIGHT_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
+endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run
-    ${CMAKE_BINARY_DIR}/wine)
+    ${FOLDWRIGHT_WINE_PREFIX})

@@ -19,11 +19,15 @@ struct WordClasses {
     std::uint64_t crs;     // CR (13), alone or before LF
 };
 
-// How blocks are classified: portable code, or 32-byte vector instructions (AVX2) where the
-// processor has them. Both give the same classes for the same bytes.
-enum class ClassifierPath { Portable, Vector };
+// How blocks are classified: portable code, or vector instructions where the processor has
+// them. Every path gives the same classes for the same bytes.
+enum class ClassifierPath {
+    Portable,
+    Vector,  // 32-byte AVX2 vectors, on x86-64
+    Sse2,    // 16-byte SSE2 vectors, on x86
+};
 
-// The vector path where this processor has it, else the portable one.
+// The fastest path that this processor runs: AVX2, then SSE2, then the portable one.
 ClassifierPath FastestClassifierPath();
 // Whether this processor can run `path`.
 bool CanRun(ClassifierPath path);

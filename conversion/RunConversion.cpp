@@ -208,7 +208,7 @@ ConversionResult Conversion::convert() {
         report(ConversionOutcome::Converted,
                messages::Completion(result.overlongLines, request_.width));
     }
-    return {ConversionOutcome::Converted, result.overlongLines};
+    return {ConversionOutcome::Converted, result.overlongLines, request_.width};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "conversion/ConversionServices.h"
+#include "conversion/LineWidth.h"
 #include "conversion/MessageBoxService.h"
 
 namespace foldwright {
@@ -30,6 +31,8 @@ struct ConversionResult {
     ConversionOutcome outcome = ConversionOutcome::Failed;
     // Converted: how many lines held a word longer than the width, written whole.
     std::uint64_t overlongLines = 0;
+    // Converted: the width that the lines were wrapped to, which words longer than it exceed.
+    LineWidth lineWidth = 0;
 };
 
 // The "Convert file" command. Checks the request, asks before a width below 20, converts the

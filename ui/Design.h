@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -35,6 +37,19 @@ enum class ControlKind {
     TextBox,        // one line, takes the focus
 };
 
+// The controls' identities, in the order of their tab index: each is its control's place in
+// `Controls`. A window finds its controls, and dispatches their events, by these.
+enum class ControlId : std::size_t {
+    cmdSource,
+    cmdSave,
+    lblSource,
+    lblSave,
+    cmdConvert,
+    Label2,
+    txtLW,
+    cmdAbout,
+};
+
 struct ControlDesign {
     std::string_view name;
     ControlKind kind;
@@ -56,8 +71,17 @@ inline constexpr ControlDesign Controls[] = {
     {"cmdAbout", ControlKind::CommandButton, "About", {3360, 1800, 1455, 375}, 0},
 };
 
-// The design of the control called `name`; a name that the design lacks is a programming error
-// and throws std::out_of_range.
-const ControlDesign& Control(std::string_view name);
+static_assert(std::size(Controls) == static_cast<std::size_t>(ControlId::cmdAbout) + 1,
+              "one identity for each control of the design");
+
+// The design of the control `id`.
+constexpr const ControlDesign& Control(ControlId id) {
+    return Controls[static_cast<std::size_t>(id)];
+}
+
+// The identity of a row of `Controls`.
+constexpr ControlId IdOf(const ControlDesign& design) {
+    return static_cast<ControlId>(&design - Controls);
+}
 
 }  // namespace foldwright::ui

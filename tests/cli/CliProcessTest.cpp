@@ -105,7 +105,6 @@ TEST_P(Conversions, ExitWithTheirStatusAndReportOnStandardErrorOnly) {
 const std::string Complete = "";
 const std::string AnsweredNo =
     "foldwright-cli: " + Question + " no (standard input is not a terminal; --yes answers yes)\n";
-const std::string AnsweredYes = "foldwright-cli: " + Question + " yes (--yes)\n";
 
 INSTANTIATE_TEST_SUITE_P(
     ExitStatus, Conversions,
@@ -118,19 +117,25 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"small_width_with_yes",
                        {"-w", "10", "-y", "{src}", "{dst}"},
                        0,
-                       AnsweredYes + Complete,
+                       Complete,
                        ConvertedAt10},
         ConversionCase{"small_width_long_options",
                        {"--width=10", "--yes", "{src}", "{dst}"},
                        0,
-                       AnsweredYes + Complete,
+                       Complete,
                        ConvertedAt10},
         ConversionCase{"negative_width_with_yes",
                        {"-w", "-9", "-y", "{src}", "{dst}"},
                        0,
-                       AnsweredYes +
-                           "foldwright-cli: warning: 9 lines have a word longer than 0 "
-                           "characters; each such word was written whole on a line of its own.\n",
+                       "foldwright-cli: warning: 9 lines have a word longer than 0 "
+                       "characters; each such word was written whole on a line of its own.\n",
+                       "The\r\nquick\r\nbrown\r\nfox\r\njumps\r\nover\r\nthe\r\nlazy\r\ndog\r\n"},
+        // The warning gives the width that wrapping used: 4.5 rounds half to even.
+        ConversionCase{"warning_gives_the_rounded_width",
+                       {"-w", " 4.5 ", "-y", "{src}", "{dst}"},
+                       0,
+                       "foldwright-cli: warning: 3 lines have a word longer than 4 "
+                       "characters; each such word was written whole on a line of its own.\n",
                        "The\r\nquick\r\nbrown\r\nfox\r\njumps\r\nover\r\nthe\r\nlazy\r\ndog\r\n"},
         ConversionCase{"small_width_without_a_terminal_is_declined",
                        {"-w", "10", "{src}", "{dst}"},
@@ -278,7 +283,7 @@ TEST_P(WrongUsage, ExitsWithTwoAndAHintAndConvertsNothing) {
     const UsageCase& c = GetParam();
     const Finished finished = RunCli(Fill(c.arguments));
     EXPECT_EQ(finished.status, 2);
-    EXPECT_EQ(finished.err, "foldwright-cli: " + c.complaint +
+    EXPECT_EQ(finished.err, "foldwright-cli: " + Fill(c.complaint) +
                                 "\nTry 'foldwright-cli --help' for more information.\n");
     EXPECT_EQ(finished.out, "");
     EXPECT_FALSE(fs::exists(destination));
@@ -286,29 +291,56 @@ TEST_P(WrongUsage, ExitsWithTwoAndAHintAndConvertsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, WrongUsage,
-    ::testing::Values(
-        UsageCase{"no_arguments", {}, "expected SOURCE and DEST"},
-        UsageCase{"one_path", {"{src}"}, "expected SOURCE and DEST"},
-        UsageCase{"three_paths", {"{src}", "{dst}", "{dir}/more.txt"}, "expected SOURCE and DEST"},
-        UsageCase{"unknown_option", {"-x", "{src}", "{dst}"}, "unknown option -x"},
-        UsageCase{"width_without_text", {"{src}", "{dst}", "-w"}, "-w needs a width"},
-        UsageCase{"unknown_option_with_controls",
-                  {"--\x1B]0;owned\x07", "{src}", "{dst}"},
-                  "unknown option --\\e]0;owned\\x07"},
-        UsageCase{"unknown_short_option_with_controls",
-                  {"-\x1B", "{src}", "{dst}"},
-                  "unknown option -\\e"}),
+    ::testing::Values(UsageCase{"three_paths",
+                                {"{src}", "{dst}", "{dir}/more.txt"},
+                                "extra operand \"{dir}/more.txt\""},
+                      UsageCase{"unknown_line_ending",
+                                {"--line-ending=dos", "{src}", "{dst}"},
+                                "--line-ending takes crlf or lf, not \"dos\""},
+                      UsageCase{"unknown_option", {"-x", "{src}", "{dst}"}, "unknown option -x"},
+                      UsageCase{"width_without_text", {"{src}", "{dst}", "-w"}, "-w needs a width"},
+                      UsageCase{"unknown_option_with_controls",
+                                {"--\x1B]0;owned\x07", "{src}", "{dst}"},
+                                "unknown option --\\e]0;owned\\x07"},
+                      UsageCase{"unknown_short_option_with_controls",
+                                {"-\x1B", "{src}", "{dst}"},
+                                "unknown option -\\e"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // --- Standard streams and quiet success -----------------------------------------------------
 
-TEST_F(CliProcess, ConvertsStandardInputToStandardOutputInAPipeline) {
-    const Descriptor in = OpenFile(source, O_RDONLY);
-    const Finished finished = RunCli({"-w", "10", "-y", "-", "-"}, in.get());
+// A missing operand is the standard stream, so that the converter stands in a pipeline as a
+// filter does.
+struct FilterCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool sourceOnStandardInput;
+};
+
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AsAFilter : public CliProcess, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(AsAFilter, TheConverterWritesTheWrappedSourceToStandardOutput) {
+    const FilterCase& c = GetParam();
+    const Descriptor in = OpenFile(c.sourceOnStandardInput ? source : "/dev/null", O_RDONLY);
+    const Finished finished = RunCli(Fill(c.arguments), in.get());
     EXPECT_EQ(finished.status, 0) << finished.err;
     EXPECT_EQ(finished.out, ConvertedAt10);
-    EXPECT_EQ(finished.err, AnsweredYes);
+    EXPECT_EQ(finished.err, "");
+    EXPECT_FALSE(fs::exists(destination));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Operands, AsAFilter,
+    ::testing::Values(FilterCase{"no_operand", {"-w", "10", "-y"}, true},
+                      FilterCase{"dashes", {"-w", "10", "-y", "-", "-"}, true},
+                      FilterCase{"dash_alone", {"-", "-w", "10", "-y"}, true},
+                      FilterCase{"source_alone", {"-w", "10", "-y", "{src}"}, false},
+                      FilterCase{"source_and_dash", {"{src}", "-", "-yw10"}, false}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // With ">> log" the log keeps what it held: standard output is written where it stands.
 TEST_F(CliProcess, AppendsToStandardOutputWithoutEmptyingIt) {
@@ -599,7 +631,10 @@ TEST_P(Interruptions, WhileWritesWaitForASlowReaderSayTheSaveFileIsIncomplete) {
 TEST_F(CliProcess, PrintsItsVersionOnStandardOutput) {
     const Finished finished = RunCli({"--version"});
     EXPECT_EQ(finished.status, 0);
-    EXPECT_EQ(finished.out, "foldwright-cli 1.00\n");
+    EXPECT_EQ(finished.out,
+              "foldwright-cli (Foldwright) 1.00\n"
+              "Copyright (c) 2026 The Foldwright authors\n"
+              "License MIT: <https://opensource.org/licenses/MIT>.\n");
     EXPECT_EQ(finished.err, "");
 }
 

@@ -95,7 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "$HOME/*.txt",
                     "70",
                     false},
-        ConvertCase{"empty_paths_kept", {"", ""}, "", "", "70", false}),
+        ConvertCase{"empty_paths_kept", {"", ""}, "", "", "70", false},
+        // A missing operand is the standard stream, as a filter's is.
+        ConvertCase{"no_operand_filters_standard_input", {}, "-", "-", "70", false},
+        ConvertCase{"only_options_filter_standard_input", {"-y", "-w", "5"}, "-", "-", "5", true},
+        ConvertCase{"one_operand_goes_to_standard_output", {"a"}, "a", "-", "70", false},
+        ConvertCase{"one_operand_after_double_dash", {"--", "-y"}, "-y", "-", "70", false}),
     [](const auto& i) { return std::string(i.param.name); });
 
 struct UsageCase {
@@ -120,10 +125,20 @@ TEST_P(UsageErrors, SayWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, UsageErrors,
     ::testing::Values(
-        UsageCase{"nothing", {}, "expected SOURCE and DEST"},
-        UsageCase{"one_path", {"a"}, "expected SOURCE and DEST"},
-        UsageCase{"three_paths", {"a", "b", "c"}, "expected SOURCE and DEST"},
-        UsageCase{"only_options", {"-y", "-w", "5"}, "expected SOURCE and DEST"},
+        UsageCase{"three_paths", {"a", "b", "c"}, "extra operand \"c\""},
+        UsageCase{"three_paths_after_double_dash", {"--", "a", "b", "-c"}, "extra operand \"-c\""},
+        UsageCase{
+            "extra_operand_with_controls", {"a", "b", "c\x1B[2J"}, "extra operand \"c\\e[2J\""},
+        UsageCase{
+            "line_ending_without_text", {"a", "--line-ending"}, "--line-ending needs crlf or lf"},
+        UsageCase{"line_ending_unknown",
+                  {"--line-ending=cr", "a"},
+                  "--line-ending takes crlf or lf, not \"cr\""},
+        UsageCase{"line_ending_in_capitals",
+                  {"--line-ending", "LF"},
+                  "--line-ending takes crlf or lf, not \"LF\""},
+        UsageCase{
+            "line_ending_empty", {"--line-ending="}, "--line-ending takes crlf or lf, not \"\""},
         UsageCase{"short_width_without_text", {"a", "b", "-w"}, "-w needs a width"},
         UsageCase{"long_width_without_text", {"a", "b", "--width"}, "--width needs a width"},
         UsageCase{"bundled_width_without_text", {"a", "b", "-yw"}, "-w needs a width"},
@@ -164,6 +179,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ActionCase{"version_with_options", {"-y", "--version"}, Action::Version}),
     [](const auto& i) { return std::string(i.param.name); });
 
+struct LineEndingCase {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    LineEnding ending;
+};
+
+void PrintTo(const LineEndingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineEndings : public ::testing::TestWithParam<LineEndingCase> {};
+
+TEST_P(LineEndings, AreCrLfUnlessAskedFor) {
+    const auto parsed = Parse(GetParam().arguments);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+        << std::get<UsageError>(parsed).message;
+    EXPECT_EQ(std::get<CommandLine>(parsed).lineEnding, GetParam().ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, LineEndings,
+    ::testing::Values(LineEndingCase{"default", {"a", "b"}, LineEnding::CrLf},
+                      LineEndingCase{"lf", {"--line-ending=lf", "a"}, LineEnding::Lf},
+                      LineEndingCase{"crlf", {"--line-ending", "crlf"}, LineEnding::CrLf},
+                      LineEndingCase{"abbreviated", {"--line=lf"}, LineEnding::Lf},
+                      LineEndingCase{"last_counts",
+                                     {"--line-ending=lf", "--line-ending=crlf"},
+                                     LineEnding::CrLf}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 TEST(CommandLineFlags, SayWhetherToReportSuccessAndProgress) {
     const auto plain = std::get<CommandLine>(Parse({"a", "b"}));
     EXPECT_FALSE(plain.verbose);
@@ -180,11 +225,6 @@ TEST(CommandLineFlags, DoNotCarryOverFromOneParseToTheNext) {
     const auto next = std::get<CommandLine>(Parse({"c", "d"}));
     EXPECT_FALSE(next.answerYes);
     EXPECT_EQ(next.sourcePath, "c");
-}
-
-TEST(CommandLineTexts, HelpBeginsWithTheUsageLine) {
-    EXPECT_TRUE(std::string_view(HelpText()).starts_with(std::string(UsageLine()) + "\n"));
-    EXPECT_TRUE(UsageLine().starts_with("usage: foldwright-cli "));
 }
 
 }  // namespace

@@ -35,11 +35,12 @@ TEST(TerminalMessageBoxService, ReadsNothingForAReport) {
     EXPECT_EQ(terminal.in.tellg(), 0);
 }
 
-TEST(TerminalMessageBoxService, AnswersYesForTheUserWhenToldToWithoutReading) {
+// The user answered beforehand: the question is neither read nor shown.
+TEST(TerminalMessageBoxService, AnswersYesForTheUserWhenToldToSilently) {
     Terminal terminal("n\n", true, true);
     EXPECT_EQ(terminal.service.ShowMessage(Question, QuestionStyle), YesAnswer);
     EXPECT_EQ(terminal.in.tellg(), 0);
-    EXPECT_EQ(terminal.out.str().rfind("foldwright-cli: " + Question, 0), 0u) << terminal.out.str();
+    EXPECT_EQ(terminal.out.str(), "");
 }
 
 // With no one to ask, the safe answer is No: nothing is written.

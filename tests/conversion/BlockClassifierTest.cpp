@@ -116,5 +116,15 @@ TEST(ClassifyWords, CarriesSequencesAcrossCalls) {
     }
 }
 
+// A processor's extensions not found would leave their paths untested, not failing: every x86
+// processor that runs these tests has SSE2, and the paths are chosen widest first.
+TEST(ClassifierPaths, AreThoseOfThisProcessorWidestFirst) {
+#if defined(__x86_64__) || defined(__i386__)
+    EXPECT_TRUE(CanRun(ClassifierPath::Sse2));
+#endif
+    EXPECT_TRUE(CanRun(ClassifierPath::Portable));
+    EXPECT_EQ(FastestClassifierPath(), testing::ClassifierPaths().back());
+}
+
 }  // namespace
 }  // namespace foldwright

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ClassifierPaths.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/WrapInMemory.h"
 #include "tests/support/WrapWays.h"

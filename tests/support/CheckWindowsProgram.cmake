@@ -3,7 +3,7 @@
 #         -P CheckWindowsProgram.cmake
 # A PE32 program for the Intel 80386 of the given subsystem (2 GUI, 3 console), statically
 # linked: it imports only DLLs of the system, no runtime of the compiler beside it. And, when
-# CORE names the core's library, the core has only its portable path: the AVX2 clones are for
+# CORE names the core's library, the core has no AVX2 classifier and no clones: those are for
 # x86-64.
 cmake_minimum_required(VERSION 3.25)
 

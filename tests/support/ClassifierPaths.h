@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "conversion/BlockClassifier.h"
@@ -7,17 +8,28 @@
 namespace foldwright::testing {
 
 // The classifier paths this processor runs: the portable one, which is all that some builds
-// have, and the vector one where the processor has it.
+// have, and the vector ones where the processor has them.
 inline std::vector<ClassifierPath> ClassifierPaths() {
-    std::vector<ClassifierPath> paths = {ClassifierPath::Portable};
-    if (CanRun(ClassifierPath::Vector)) {
-        paths.push_back(ClassifierPath::Vector);
+    std::vector<ClassifierPath> paths;
+    for (const ClassifierPath path :
+         {ClassifierPath::Portable, ClassifierPath::Sse2, ClassifierPath::Vector}) {
+        if (CanRun(path)) {
+            paths.push_back(path);
+        }
     }
     return paths;
 }
 
 inline const char* NameOf(ClassifierPath path) {
-    return path == ClassifierPath::Vector ? "vector" : "portable";
+    switch (path) {
+        case ClassifierPath::Portable:
+            return "portable";
+        case ClassifierPath::Sse2:
+            return "SSE2";
+        case ClassifierPath::Vector:
+            return "AVX2";
+    }
+    return "unknown";
 }
 
 }  // namespace foldwright::testing

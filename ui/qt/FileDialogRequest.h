@@ -5,11 +5,11 @@
 #include <functional>
 #include <optional>
 
+#include "ui/FileDialogKind.h"
+
 class QWidget;
 
 namespace foldwright::ui {
-
-enum class FileDialogKind { Open, Save };
 
 // What one file dialog is asked to show.
 struct FileDialogRequest {

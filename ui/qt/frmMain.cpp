@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <utility>
 
-#include "conversion/RunConversion.h"
 #include "ui/Centring.h"
 #include "ui/Design.h"
 #include "ui/qt/ApplicationIdentity.h"
@@ -89,11 +88,6 @@ QWidget* AddControl(QWidget* window, const ControlDesign& design) {
     return control;
 }
 
-template <typename W>
-W* Find(const QWidget& window, std::string_view name) {
-    return window.findChild<W*>(FromUtf8(name), Qt::FindDirectChildrenOnly);
-}
-
 // A caption as the path the core opens: the bytes the file system knows the file by.
 std::string ToCorePath(const QString& caption) {
     return QFile::encodeName(caption).toStdString();
@@ -114,7 +108,8 @@ frmMain::frmMain(MessageBoxService* messages, FileDialogRunner fileDialog)
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       windowMessages_(this),
-      messages_(messages != nullptr ? *messages : windowMessages_) {
+      CD(new CommonDialog(this, std::move(fileDialog))),
+      commands_(*this, messages) {
     setObjectName(FromUtf8(WindowName));
     setWindowTitle(FromUtf8(WindowCaption));
     setWindowIcon(ProgramIcon());
@@ -133,6 +128,11 @@ frmMain::frmMain(MessageBoxService* messages, FileDialogRunner fileDialog)
     QWidget* previous = nullptr;
     for (const ControlDesign& design : Controls) {
         QWidget* control = AddControl(this, design);
+        controls_.push_back(control);
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
+            connect(button, &QPushButton::clicked, this,
+                    [this, id = IdOf(design)] { commands_.Click(id); });
+        }
         if (control->focusPolicy() == Qt::NoFocus) {
             continue;
         }
@@ -141,22 +141,13 @@ frmMain::frmMain(MessageBoxService* messages, FileDialogRunner fileDialog)
         }
         previous = control;
     }
-    cmdSource = Find<QPushButton>(*this, "cmdSource");
-    cmdSave = Find<QPushButton>(*this, "cmdSave");
-    lblSource = Find<QLabel>(*this, "lblSource");
-    lblSave = Find<QLabel>(*this, "lblSave");
-    cmdConvert = Find<QPushButton>(*this, "cmdConvert");
-    Label2 = Find<QLabel>(*this, "Label2");
-    txtLW = Find<QLineEdit>(*this, "txtLW");
-    cmdAbout = Find<QPushButton>(*this, "cmdAbout");
-    CD = new CommonDialog(this, std::move(fileDialog));
     CD->setObjectName(QStringLiteral("CD"));
-    cmdSource->setFocus();
+    control<QWidget>(ControlId::cmdSource).setFocus();
+}
 
-    connect(cmdSource, &QPushButton::clicked, this, &frmMain::cmdSource_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmMain::cmdSave_Click);
-    connect(cmdConvert, &QPushButton::clicked, this, &frmMain::cmdConvert_Click);
-    connect(cmdAbout, &QPushButton::clicked, this, &frmMain::cmdAbout_Click);
+template <typename W>
+W& frmMain::control(ControlId id) const {
+    return *static_cast<W*>(controls_.at(static_cast<std::size_t>(id)));
 }
 
 void frmMain::frmMain_Load() {
@@ -177,30 +168,27 @@ void frmMain::frmMain_Load() {
     setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), size()));
 }
 
-void frmMain::cmdSource_Click() {
-    ChooseFile(&CommonDialog::ShowOpen, *lblSource);
+bool frmMain::ShowFileDialog(FileDialogKind kind, std::string_view filter) {
+    CD->Filter = FromUtf8(filter);
+    return kind == FileDialogKind::Open ? CD->ShowOpen() : CD->ShowSave();
 }
 
-void frmMain::cmdSave_Click() {
-    ChooseFile(&CommonDialog::ShowSave, *lblSave);
+void frmMain::SetCaptionToChosenFile(ControlId label) {
+    SetLabelCaption(control<QLabel>(label), CD->FileName());
 }
 
-void frmMain::ChooseFile(bool (CommonDialog::*showDialog)(), QLabel& label) {
-    CD->Filter = FromUtf8(TextFileFilter);
-    if (!(CD->*showDialog)()) {
-        return;
-    }
-    SetLabelCaption(label, CD->FileName());
+std::string frmMain::PathCaption(ControlId label) const {
+    return ToCorePath(control<QLabel>(label).text());
 }
 
-void frmMain::cmdConvert_Click() {
-    BusyCursor busy(messages_);
-    RunConversion(ToCorePath(lblSource->text()), ToCorePath(lblSave->text()),
-                  txtLW->text().toStdString(), busy);
+std::string frmMain::Text(ControlId textBox) const {
+    return control<QLineEdit>(textBox).text().toStdString();
 }
 
-void frmMain::cmdAbout_Click() {
-    messages_.ShowMessage(AboutMessage(), ReportStyle);
+void frmMain::WhileBusy(MessageBoxService& messages,
+                        const std::function<void(MessageBoxService&)>& work) {
+    BusyCursor busy(messages);
+    work(busy);
 }
 
 }  // namespace foldwright::ui

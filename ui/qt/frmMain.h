@@ -3,13 +3,14 @@
 #include <QSize>
 #include <QWidget>
 
+#include <vector>
+
 #include "conversion/MessageBoxService.h"
+#include "ui/Design.h"
+#include "ui/WindowToolkit.h"
+#include "ui/frmMainCommands.h"
 #include "ui/qt/FileDialogRequest.h"
 #include "ui/qt/QtMessageBoxService.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace foldwright::ui {
 
@@ -17,7 +18,7 @@ class CommonDialog;
 
 // The program's one window: choose a source and a destination file, set the line width,
 // convert. The two path labels are the only record of the chosen files.
-class frmMain final : public QWidget {
+class frmMain final : public QWidget, private WindowToolkit {
     Q_OBJECT
 
 public:
@@ -32,26 +33,21 @@ public:
 private:
     frmMain(MessageBoxService* messages, FileDialogRunner fileDialog);
 
-    void cmdSource_Click();
-    void cmdSave_Click();
-    void cmdConvert_Click();
-    void cmdAbout_Click();
-    // The steps that both file commands share: set the filter, show the dialog, and write the
-    // chosen path into `label`; a cancelled or failed dialog leaves the label as it was.
-    void ChooseFile(bool (CommonDialog::*showDialog)(), QLabel& label);
+    template <typename W>
+    W& control(ControlId id) const;
+
+    bool ShowFileDialog(FileDialogKind kind, std::string_view filter) override;
+    void SetCaptionToChosenFile(ControlId label) override;
+    std::string PathCaption(ControlId label) const override;
+    std::string Text(ControlId textBox) const override;
+    MessageBoxService& WindowMessages() override { return windowMessages_; }
+    void WhileBusy(MessageBoxService& messages,
+                   const std::function<void(MessageBoxService&)>& work) override;
 
     QtMessageBoxService windowMessages_;
-    MessageBoxService& messages_;
-
-    QPushButton* cmdSource;
-    QPushButton* cmdSave;
-    QLabel* lblSource;
-    QLabel* lblSave;
-    QPushButton* cmdConvert;
-    QLabel* Label2;
-    QLineEdit* txtLW;
-    QPushButton* cmdAbout;
+    std::vector<QWidget*> controls_;  // in the order of the design
     CommonDialog* CD;
+    frmMainCommands commands_;
 };
 
 }  // namespace foldwright::ui

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-namespace foldwright::ui {
+#include "ui/FileDialogKind.h"
 
-enum class FileDialogKind { Open, Save };
+namespace foldwright::ui {
 
 // What one file dialog is asked to show.
 struct FileDialogRequest {

@@ -16,7 +16,7 @@ int RunProgram(HINSTANCE instance) {
     window.frmMain_Load();
     ShowWindow(window.handle(), SW_SHOWNORMAL);
     UpdateWindow(window.handle());
-    SetFocus(window.control("cmdSource"));
+    SetFocus(window.control(ControlId::cmdSource));
 
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -1,13 +1,10 @@
 #include "ui/win32/frmMain.h"
 
 #include <cmath>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 
-#include "conversion/RunConversion.h"
 #include "conversion/windows/WideText.h"
-#include "ui/ApplicationText.h"
 #include "ui/Design.h"
 #include "ui/win32/BusyCursor.h"
 #include "ui/win32/DesignFont.h"
@@ -92,9 +89,7 @@ frmMain::frmMain(HINSTANCE instance, MessageBoxService& messages, FileDialogRunn
     : frmMain(instance, &messages, std::move(fileDialog)) {}
 
 frmMain::frmMain(HINSTANCE instance, MessageBoxService* messages, FileDialogRunner fileDialog)
-    : instance_(instance),
-      messages_(messages != nullptr ? *messages : windowMessages_),
-      CD(std::move(fileDialog)) {
+    : instance_(instance), CD(std::move(fileDialog)), commands_(*this, messages) {
     RegisterWindowClass(instance_, Procedure);
     const ScreenDensity density = CurrentScreenDensity();
     font_ = CreateDesignFont(density.pixelsPerInchY);
@@ -153,13 +148,8 @@ void frmMain::createControls() {
     }
 }
 
-HWND frmMain::control(std::string_view name) const {
-    for (std::size_t i = 0; i < std::size(Controls); ++i) {
-        if (Controls[i].name == name) {
-            return controls_.at(i);
-        }
-    }
-    return nullptr;
+HWND frmMain::control(ControlId id) const {
+    return controls_.at(static_cast<std::size_t>(id));
 }
 
 void frmMain::frmMain_Load() {
@@ -236,43 +226,30 @@ void frmMain::command(int id) {
     if (index < 0 || index >= static_cast<int>(controls_.size())) {
         return;  // the dialog manager's IDOK or IDCANCEL: Enter and Escape mean nothing here
     }
-    const std::string_view name = Controls[static_cast<std::size_t>(index)].name;
-    if (name == "cmdSource") {
-        cmdSource_Click();
-    } else if (name == "cmdSave") {
-        cmdSave_Click();
-    } else if (name == "cmdConvert") {
-        cmdConvert_Click();
-    } else if (name == "cmdAbout") {
-        cmdAbout_Click();
-    }
+    commands_.Click(static_cast<ControlId>(index));
 }
 
-void frmMain::cmdSource_Click() {
-    ChooseFile(&CommonDialog::ShowOpen, control("lblSource"));
+bool frmMain::ShowFileDialog(FileDialogKind kind, std::string_view filter) {
+    CD.Filter = WideFromUtf8(filter);
+    return kind == FileDialogKind::Open ? CD.ShowOpen(window_) : CD.ShowSave(window_);
 }
 
-void frmMain::cmdSave_Click() {
-    ChooseFile(&CommonDialog::ShowSave, control("lblSave"));
+void frmMain::SetCaptionToChosenFile(ControlId label) {
+    SetLabelCaption(control(label), CD.FileName());
 }
 
-void frmMain::ChooseFile(bool (CommonDialog::*showDialog)(HWND), HWND label) {
-    CD.Filter = WideFromUtf8(TextFileFilter);
-    if (!(CD.*showDialog)(window_)) {
-        return;
-    }
-    SetLabelCaption(label, CD.FileName());
+std::string frmMain::PathCaption(ControlId label) const {
+    return Utf8FromWide(WindowText(control(label)));
 }
 
-void frmMain::cmdConvert_Click() {
-    BusyCursor busy(messages_);
-    RunConversion(Utf8FromWide(WindowText(control("lblSource"))),
-                  Utf8FromWide(WindowText(control("lblSave"))),
-                  Utf8FromWide(WindowText(control("txtLW"))), busy);
+std::string frmMain::Text(ControlId textBox) const {
+    return Utf8FromWide(WindowText(control(textBox)));
 }
 
-void frmMain::cmdAbout_Click() {
-    messages_.ShowMessage(AboutMessage(), ReportStyle);
+void frmMain::WhileBusy(MessageBoxService& messages,
+                        const std::function<void(MessageBoxService&)>& work) {
+    BusyCursor busy(messages);
+    work(busy);
 }
 
 }  // namespace foldwright::ui

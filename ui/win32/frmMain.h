@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "conversion/MessageBoxService.h"
+#include "ui/Design.h"
+#include "ui/WindowToolkit.h"
+#include "ui/frmMainCommands.h"
 #include "ui/win32/CommonDialog.h"
 #include "ui/win32/FileDialogRequest.h"
 #include "ui/win32/Win32MessageBoxService.h"
@@ -17,19 +20,19 @@ namespace foldwright::ui {
 // width, convert. The two path labels are the only record of the chosen files. It is a window
 // of the dialog class, so that the dialog manager moves the focus with Tab and presses the
 // focused button with Enter or Space; created, it is not yet visible.
-class frmMain {
+class frmMain final : private WindowToolkit {
 public:
     // The window on MessageBoxW and the common file dialogs.
     explicit frmMain(HINSTANCE instance);
     // The window on the given message boxes and file dialogs, which tests supply.
     frmMain(HINSTANCE instance, MessageBoxService& messages, FileDialogRunner fileDialog);
-    ~frmMain();
+    ~frmMain() override;
     frmMain(const frmMain&) = delete;
     frmMain& operator=(const frmMain&) = delete;
 
     HWND handle() const { return window_; }
-    // The control of the design called `name`, or nullptr.
-    HWND control(std::string_view name) const;
+    // The control `id` of the design.
+    HWND control(ControlId id) const;
 
     // Centres the window on the primary screen. Runs once, before the window is first shown.
     void frmMain_Load();
@@ -52,18 +55,18 @@ private:
     // presses the focused button and nothing else.
     LRESULT defaultButton() const;
 
-    void cmdSource_Click();
-    void cmdSave_Click();
-    void cmdConvert_Click();
-    void cmdAbout_Click();
-    // The steps that both file commands share: set the filter, show the dialog, and write the
-    // chosen path into `label`; a cancelled or failed dialog leaves the label as it was.
-    void ChooseFile(bool (CommonDialog::*showDialog)(HWND), HWND label);
+    bool ShowFileDialog(FileDialogKind kind, std::string_view filter) override;
+    void SetCaptionToChosenFile(ControlId label) override;
+    std::string PathCaption(ControlId label) const override;
+    std::string Text(ControlId textBox) const override;
+    MessageBoxService& WindowMessages() override { return windowMessages_; }
+    void WhileBusy(MessageBoxService& messages,
+                   const std::function<void(MessageBoxService&)>& work) override;
 
     HINSTANCE instance_;
     Win32MessageBoxService windowMessages_;
-    MessageBoxService& messages_;
     CommonDialog CD;
+    frmMainCommands commands_;
     HFONT font_ = nullptr;
     HBRUSH background_ = nullptr;
     HWND window_ = nullptr;

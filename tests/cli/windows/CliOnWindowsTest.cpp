@@ -125,6 +125,17 @@ TEST_F(Cli, AnswersTheWidthQuestionNoWithoutATerminalAndYesWhenTold) {
     EXPECT_EQ(ReadFile(folder.file("out.txt")), testing::ReferenceWrap(Source, 5).output);
 }
 
+// The platform's own getopt_long reads the line as glibc's does, missing arguments included.
+TEST_F(Cli, ComplainsAboutAMissingLineEndingAndAnExtraOperandAsOnLinux) {
+    const std::string hint = "Try 'foldwright-cli --help' for more information.\r\n";
+    const Finished missing = run({L"--line-ending"});
+    EXPECT_EQ(missing.status, 2U);
+    EXPECT_EQ(missing.err, "foldwright-cli: --line-ending needs crlf or lf\r\n" + hint);
+    const Finished extra = run({L"a", L"b", L"-w", L"5", L"c"});
+    EXPECT_EQ(extra.status, 2U);
+    EXPECT_EQ(extra.err, "foldwright-cli: extra operand \"c\"\r\n" + hint);
+}
+
 TEST_F(Cli, RefusalsAndFailuresGiveStatusOneAndWrongUsageTwo) {
     const std::wstring in = WideFromUtf8(folder.write("in.txt", "keep"));
     const Finished same = run({in, in});
@@ -141,7 +152,7 @@ TEST_F(Cli, RefusalsAndFailuresGiveStatusOneAndWrongUsageTwo) {
     EXPECT_NE(usage.err.find("foldwright-cli --help"), std::string::npos) << usage.err;
     const Finished version = run({L"--version"});
     EXPECT_EQ(version.status, 0U);
-    EXPECT_EQ(version.out, "foldwright-cli 1.00\n");
+    EXPECT_TRUE(version.out.starts_with("foldwright-cli (Foldwright) 1.00\n")) << version.out;
     EXPECT_EQ(ReadFile(folder.file("in.txt")), "keep");
 }
 

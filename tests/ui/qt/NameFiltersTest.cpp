@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include "tests/ui/NamedCase.h"
+#include "tests/support/NamedCase.h"
 
 namespace foldwright::ui {
 namespace {

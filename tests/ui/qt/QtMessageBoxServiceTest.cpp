@@ -12,7 +12,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "tests/ui/NamedCase.h"
+#include "tests/support/NamedCase.h"
 #include "tests/ui/qt/ModalWidget.h"
 
 namespace foldwright {

@@ -12,7 +12,8 @@
 #include <QWindow>
 #include <vector>
 
-#include "tests/ui/NamedCase.h"
+#include "tests/support/NamedCase.h"
+#include "tests/ui/DesignedControls.h"
 #include "tests/ui/qt/WindowFixture.h"
 
 namespace foldwright {
@@ -20,31 +21,20 @@ namespace {
 
 using testing::WindowFixture;
 
-// The design in twips; 15 twips make a pixel.
-struct ControlDesign {
-    const char* name;
-    const char* kind;
-    const char* caption;
-    int left;
-    int top;
-    int width;
-    int height;
-};
+using testing::DesignedControl;
+using testing::DesignedKind;
 
-void PrintTo(const ControlDesign& c, std::ostream* os) {
-    *os << c.name;
+const char* ClassFor(DesignedKind kind) {
+    switch (kind) {
+        case DesignedKind::CommandButton:
+            return "QPushButton";
+        case DesignedKind::Label:
+            return "QLabel";
+        case DesignedKind::TextBox:
+            return "QLineEdit";
+    }
+    return "";
 }
-
-const ControlDesign Design[] = {
-    {"cmdSource", "QPushButton", "Select source file", 120, 120, 1695, 375},
-    {"cmdSave", "QPushButton", "Set save file", 120, 600, 1695, 375},
-    {"lblSource", "QLabel", "(None)", 1920, 180, 570, 240},
-    {"lblSave", "QLabel", "(None)", 1920, 660, 570, 240},
-    {"cmdConvert", "QPushButton", "Convert file", 1620, 1800, 1455, 375},
-    {"Label2", "QLabel", "Line width (in characters):", 1920, 1200, 2235, 240},
-    {"txtLW", "QLineEdit", "70", 4200, 1140, 315, 360},
-    {"cmdAbout", "QPushButton", "About", 3360, 1800, 1455, 375},
-};
 
 QString CaptionOf(QWidget& widget) {
     if (auto* button = qobject_cast<QPushButton*>(&widget)) {
@@ -57,12 +47,12 @@ QString CaptionOf(QWidget& widget) {
 }
 
 class ControlDesignCases : public WindowFixture,
-                           public ::testing::WithParamInterface<ControlDesign> {};
+                           public ::testing::WithParamInterface<DesignedControl> {};
 
 TEST_P(ControlDesignCases, StandWhereTheDesignPutsThemWithTheirCaption) {
-    const ControlDesign& c = GetParam();
+    const DesignedControl& c = GetParam();
     QWidget& widget = control(c.name);
-    EXPECT_STREQ(widget.metaObject()->className(), c.kind);
+    EXPECT_STREQ(widget.metaObject()->className(), ClassFor(c.kind));
     EXPECT_EQ(CaptionOf(widget), QString::fromUtf8(c.caption));
     EXPECT_EQ(widget.x(), c.left / 15);
     EXPECT_EQ(widget.y(), c.top / 15);
@@ -79,8 +69,8 @@ TEST_P(ControlDesignCases, StandWhereTheDesignPutsThemWithTheirCaption) {
     EXPECT_TRUE(widget.isVisibleTo(&window));
 }
 
-INSTANTIATE_TEST_SUITE_P(TheDesign, ControlDesignCases, ::testing::ValuesIn(Design),
-                         testing::NamedCase());
+INSTANTIATE_TEST_SUITE_P(TheDesign, ControlDesignCases,
+                         ::testing::ValuesIn(testing::DesignedControls), testing::NamedCase());
 
 TEST_F(WindowFixture, HasTheCaptionSizeAndFontOfTheDesign) {
     EXPECT_EQ(window.objectName(), "frmMain");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,9 +17,18 @@ namespace foldwright::testing {
 class FakeFileDialog {
 public:
     // The user picks `path`.
-    void choose(std::wstring path) { answers_.emplace_back(std::move(path)); }
+    void choose(std::wstring path) {
+        answers_.emplace_back([path](const ui::FileDialogRequest&) { return path; });
+    }
     // The user cancels.
-    void cancel() { answers_.emplace_back(std::nullopt); }
+    void cancel() {
+        answers_.emplace_back([](const ui::FileDialogRequest&) { return std::nullopt; });
+    }
+    // The user clicks OK on the proposed file.
+    void acceptProposed() {
+        answers_.emplace_back(
+            [](const ui::FileDialogRequest& request) { return request.fileName; });
+    }
 
     ui::FileDialogRunner runner() {
         return [this](HWND owner, const ui::FileDialogRequest& request) {
@@ -28,9 +38,9 @@ public:
                 ADD_FAILURE() << "a file dialog showed that the test did not expect";
                 return std::optional<std::wstring>();
             }
-            std::optional<std::wstring> answer = answers_.front();
+            auto answer = std::move(answers_.front());
             answers_.pop_front();
-            return answer;
+            return answer(request);
         };
     }
 
@@ -38,7 +48,7 @@ public:
     std::vector<HWND> owners;
 
 private:
-    std::deque<std::optional<std::wstring>> answers_;
+    std::deque<std::function<std::optional<std::wstring>(const ui::FileDialogRequest&)>> answers_;
 };
 
 }  // namespace foldwright::testing

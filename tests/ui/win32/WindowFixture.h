@@ -7,6 +7,7 @@
 
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/ui/win32/FakeFileDialog.h"
+#include "ui/Design.h"
 #include "ui/win32/frmMain.h"
 
 namespace foldwright::testing {
@@ -15,11 +16,12 @@ namespace foldwright::testing {
 class WindowFixture : public ::testing::Test {
 protected:
     HWND control(const char* name) const {
-        HWND found = window.control(name);
-        if (found == nullptr) {
-            throw std::runtime_error(std::string("the window has no control ") + name);
+        for (const ui::ControlDesign& design : ui::Controls) {
+            if (design.name == name) {
+                return window.control(ui::IdOf(design));
+            }
         }
-        return found;
+        throw std::runtime_error(std::string("the design has no control ") + name);
     }
 
     // Centres and shows the window as the program does, with the focus on its first button.

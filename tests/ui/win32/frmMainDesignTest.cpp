@@ -6,16 +6,17 @@
 #include <vector>
 
 #include "conversion/windows/WideText.h"
+#include "tests/ui/DesignedControls.h"
 #include "tests/ui/win32/WindowFixture.h"
-#include "ui/Design.h"
-#include "ui/win32/LabelCaption.h"
 #include "ui/win32/ScreenDensity.h"
+#include "ui/win32/WindowPlacement.h"
 
 namespace foldwright {
 namespace {
 
+using testing::DesignedControl;
+using testing::DesignedKind;
 using testing::WindowFixture;
-using ui::ControlKind;
 
 std::wstring ClassName(HWND window) {
     wchar_t name[64] = {};
@@ -37,47 +38,64 @@ LOGFONTW FontOf(HWND window) {
     return font;
 }
 
-const wchar_t* ClassFor(ControlKind kind) {
+const wchar_t* ClassFor(DesignedKind kind) {
     switch (kind) {
-        case ControlKind::CommandButton:
+        case DesignedKind::CommandButton:
             return L"Button";
-        case ControlKind::Label:
+        case DesignedKind::Label:
             return L"Static";
-        case ControlKind::TextBox:
+        case DesignedKind::TextBox:
             return L"Edit";
     }
     return L"";
 }
 
+// Twips at `pixelsPerInch` as the nearest pixel, a half going down.
+int Pixels(int twips, int pixelsPerInch) {
+    return (twips * pixelsPerInch + 719) / 1440;
+}
+
+// The width of `text` on one line in the font that `control` draws with.
+int CaptionWidth(HWND control) {
+    const std::wstring text = ui::WindowText(control);
+    HDC context = GetDC(control);
+    const HGDIOBJ previous =
+        SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(context, previous);
+    ReleaseDC(control, context);
+    return size.cx;
+}
+
 TEST_F(WindowFixture, EveryControlStandsWhereTheDesignPutsItWithItsCaptionAndTheDesignFont) {
     const ui::ScreenDensity density = ui::CurrentScreenDensity();
-    const auto x = [&](int twips) { return ui::TwipsToPixels(twips, density.pixelsPerInchX); };
-    const auto y = [&](int twips) { return ui::TwipsToPixels(twips, density.pixelsPerInchY); };
+    const auto x = [&](int twips) { return Pixels(twips, density.pixelsPerInchX); };
+    const auto y = [&](int twips) { return Pixels(twips, density.pixelsPerInchY); };
     HWND previous = nullptr;
-    for (const ui::ControlDesign& design : ui::Controls) {
-        SCOPED_TRACE(std::string(design.name));
-        HWND control = window.control(design.name);
-        ASSERT_NE(control, nullptr);
+    for (const DesignedControl& design : testing::DesignedControls) {
+        SCOPED_TRACE(design.name);
+        HWND control = this->control(design.name);
         EXPECT_EQ(GetParent(control), window.handle());
         EXPECT_EQ(_wcsicmp(ClassName(control).c_str(), ClassFor(design.kind)), 0);
         EXPECT_EQ(ui::WindowText(control), WideFromUtf8(design.caption));
         EXPECT_NE(GetDlgCtrlID(control), IDOK);
         EXPECT_NE(GetDlgCtrlID(control), IDCANCEL);
         const RECT place = PlaceInWindow(control);
-        EXPECT_EQ(place.left, x(design.place.left));
-        EXPECT_EQ(place.top, y(design.place.top));
-        EXPECT_EQ(place.bottom - place.top, y(design.place.height));
-        if (design.kind == ControlKind::Label) {
+        EXPECT_EQ(place.left, x(design.left));
+        EXPECT_EQ(place.top, y(design.top));
+        EXPECT_EQ(place.bottom - place.top, y(design.height));
+        if (design.kind == DesignedKind::Label) {
             // As wide as its caption in the font that the system actually gave for Arial (Wine
             // gives Liberation Sans, which has Arial's widths); the design's width is that of
             // the caption in Arial itself, at its exact size, where the font's height is whole
             // pixels (16 for 16.25 at 120 dpi).
-            const int width = ui::TextWidth(control, ui::WindowText(control));
+            const int width = CaptionWidth(control);
             EXPECT_EQ(place.right - place.left, width);
-            const int designed = x(design.place.width);
+            const int designed = x(design.width);
             EXPECT_NEAR(width, designed, std::max(2, designed * 3 / 100));
         } else {
-            EXPECT_EQ(place.right - place.left, x(design.place.width));
+            EXPECT_EQ(place.right - place.left, x(design.width));
         }
         const LOGFONTW font = FontOf(control);
         EXPECT_STREQ(font.lfFaceName, L"Arial");
@@ -97,8 +115,8 @@ TEST_F(WindowFixture, HasTheCaptionClientAreaFrameAndMenuOfTheDesign) {
     const ui::ScreenDensity density = ui::CurrentScreenDensity();
     RECT client{};
     GetClientRect(window.handle(), &client);
-    EXPECT_EQ(client.right, ui::TwipsToPixels(6495, density.pixelsPerInchX));
-    EXPECT_EQ(client.bottom, ui::TwipsToPixels(2280, density.pixelsPerInchY));
+    EXPECT_EQ(client.right, Pixels(6495, density.pixelsPerInchX));
+    EXPECT_EQ(client.bottom, Pixels(2280, density.pixelsPerInchY));
     // The prefix's density, where the test was asked to run at another one.
     const char* asked = std::getenv("FOLDWRIGHT_WINE_DPI");
     const int expected = asked != nullptr ? std::atoi(asked) : 96;
@@ -197,12 +215,11 @@ TEST_F(WindowFixture, ALongPathWidensItsLabelOnOneLine) {
                  reinterpret_cast<LPARAM>(control("cmdSource")));
     const RECT place = PlaceInWindow(control("lblSource"));
     EXPECT_EQ(ui::WindowText(control("lblSource")), path);
-    EXPECT_EQ(place.right - place.left, ui::TextWidth(control("lblSource"), path));
+    EXPECT_EQ(place.right - place.left, CaptionWidth(control("lblSource")));
     RECT client{};
     GetClientRect(window.handle(), &client);
     EXPECT_GT(place.right, client.right) << "cut off at the window's edge";
-    EXPECT_EQ(place.bottom - place.top,
-              ui::TwipsToPixels(240, ui::CurrentScreenDensity().pixelsPerInchY));
+    EXPECT_EQ(place.bottom - place.top, Pixels(240, ui::CurrentScreenDensity().pixelsPerInchY));
 }
 
 TEST_F(WindowFixture, LineWidthTakesAtMostTwoCharactersOfAnyKind) {
@@ -222,6 +239,52 @@ TEST_F(WindowFixture, LineWidthTakesAtMostTwoCharactersOfAnyKind) {
         }
         EXPECT_EQ(ui::WindowText(txtLW), typed.substr(0, 2)) << Utf8FromWide(typed);
     }
+}
+
+// Half of a difference in pixels, a half going down as the window system gets it.
+LONG FloorHalf(LONG difference) {
+    return difference >= 0 ? difference / 2 : -((1 - difference) / 2);
+}
+
+// The window's outer place against the middle of the screen.
+void ExpectCentred(HWND window, SIZE screen) {
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    const LONG width = outer.right - outer.left;
+    const LONG height = outer.bottom - outer.top;
+    EXPECT_EQ(outer.left, FloorHalf(screen.cx - width))
+        << "screen " << screen.cx << ", window " << width;
+    EXPECT_EQ(outer.top, FloorHalf(screen.cy - height))
+        << "screen " << screen.cy << ", window " << height;
+}
+
+TEST_F(WindowFixture, LoadCentresTheWindowFrameIncludedBeforeItIsFirstShown) {
+    EXPECT_FALSE(IsWindowVisible(window.handle()));
+    window.frmMain_Load();
+    EXPECT_FALSE(IsWindowVisible(window.handle()));
+    RECT outer{};
+    RECT client{};
+    GetWindowRect(window.handle(), &outer);
+    GetClientRect(window.handle(), &client);
+    EXPECT_GT(outer.right - outer.left, client.right) << "the frame counts";
+    EXPECT_GT(outer.bottom - outer.top, client.bottom) << "the caption counts";
+    ExpectCentred(window.handle(), ui::PrimaryScreenSize());
+}
+
+TEST_F(WindowFixture, ScreensSmallerThanTheWindowGiveNegativePositions) {
+    RECT outer{};
+    GetWindowRect(window.handle(), &outer);
+    const LONG width = outer.right - outer.left;
+    const LONG height = outer.bottom - outer.top;
+    for (const SIZE screen : {SIZE{width - 100, height - 40}, SIZE{width - 101, height - 41},
+                              SIZE{width + 51, height + 21}}) {
+        ui::CentreOnScreen(window.handle(), screen, {96, 96});
+        ExpectCentred(window.handle(), screen);
+    }
+    ui::CentreOnScreen(window.handle(), {width - 101, height - 41}, {96, 96});
+    GetWindowRect(window.handle(), &outer);
+    EXPECT_EQ(outer.left, -51);
+    EXPECT_EQ(outer.top, -21);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using testing::WindowFixture;
 std::string FocusName(const ui::frmMain& window) {
     HWND focus = GetFocus();
     for (const ui::ControlDesign& design : ui::Controls) {
-        if (window.control(design.name) == focus) {
+        if (window.control(ui::IdOf(design)) == focus) {
             return std::string(design.name);
         }
     }

@@ -6,11 +6,12 @@
 
 namespace foldwright::testing {
 
-// Names each case of a parameterised test after its `name` member.
+// Names each case of a table of parameterised tests after its `name` member, which must be a
+// valid test name (letters, digits and underscores).
 struct NamedCase {
     template <typename Case>
     std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-        return info.param.name;
+        return std::string(info.param.name);
     }
 };
 

@@ -1,0 +1,58 @@
+# bash completion for foldwright-cli                         -*- shell-script -*-
+# Installed as share/bash-completion/completions/foldwright-cli, where bash-completion loads it
+# the first time the command is completed.
+
+# Which argument the option WORD takes from the next word: width, line-ending or none. Long
+# options count however far they are abbreviated, as the program reads them.
+_foldwright_cli_argument_of()
+{
+    case $1 in
+        *=*) ;;
+        -*([yv])w | --w | --wi | --wid | --widt | --width) echo width ;;
+        --l*) [[ --line-ending == "$1"* ]] && echo line-ending ;;
+    esac
+}
+
+_foldwright_cli()
+{
+    local cur prev words cword split
+    _init_completion -s || return
+
+    # What the words before this one are: options, their arguments, "--", and up to two
+    # operands, SOURCE and DEST.
+    local i expecting= options=true operands=0
+    for ((i = 1; i < cword; i++)); do
+        if [[ $expecting ]]; then
+            expecting=
+        elif $options && [[ ${words[i]} == -- ]]; then
+            options=false
+        elif $options && [[ ${words[i]} == -?* ]]; then
+            expecting=$(_foldwright_cli_argument_of "${words[i]}")
+        else
+            ((operands++))
+        fi
+    done
+    $split && expecting=$(_foldwright_cli_argument_of "$prev")
+
+    case $expecting in
+        width)
+            COMPREPLY=($(compgen -W '20 40 60 70 72 76 78 80 100' -- "$cur"))
+            return
+            ;;
+        line-ending)
+            COMPREPLY=($(compgen -W 'crlf lf' -- "$cur"))
+            return
+            ;;
+    esac
+    $split && return
+
+    if $options && [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '$(_parse_help "$1")' -- "$cur"))
+        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+        return
+    fi
+    ((operands < 2)) && _filedir
+} &&
+    complete -F _foldwright_cli foldwright-cli
+
+# ex: filetype=sh

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "conversion/MessageBoxService.h"
+#include "ui/Design.h"
+
+namespace foldwright::testing {
+
+// Works a real window of the toolkit under test as the user does, so that one set of command
+// tests holds every toolkit's window to the same behaviour. Texts and paths are UTF-8.
+class WindowDriver {
+public:
+    virtual ~WindowDriver() = default;
+
+    // Clicks the button `id`, and returns once its command has run to its end.
+    virtual void click(ui::ControlId id) = 0;
+    // The caption of a label or the text of the text box.
+    virtual std::string caption(ui::ControlId id) = 0;
+    // Sets the text of the text box `id`.
+    virtual void setText(ui::ControlId id, const std::string& text) = 0;
+
+    // How the next file dialog closes, one answer per dialog in order: the user picks `path`,
+    // cancels, or clicks OK on the file that the dialog proposed.
+    virtual void choose(const std::string& path) = 0;
+    virtual void cancel() = 0;
+    virtual void acceptProposed() = 0;
+};
+
+// A fresh window of the toolkit under test, on `messages` and on fake file dialogs that no
+// user has to close. Each toolkit's tests define it.
+std::unique_ptr<WindowDriver> MakeWindowDriver(MessageBoxService& messages);
+
+}  // namespace foldwright::testing

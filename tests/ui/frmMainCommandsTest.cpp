@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "conversion/Messages.h"
+#include "tests/support/RecordingMessageBoxService.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/ui/WindowDriver.h"
+
+namespace foldwright {
+namespace {
+
+using testing::ReadFile;
+using testing::RecordingMessageBoxService;
+using testing::ShownMessage;
+using testing::TemporaryFolder;
+using ui::ControlId;
+
+// 75 characters in words: one cut at 70.
+const std::string LongLine =
+    "The quick brown fox jumps over the lazy dog and keeps running far away now";
+
+// The four commands on the window of the toolkit under test.
+class Commands : public ::testing::Test {
+protected:
+    std::string caption(ControlId id) { return window->caption(id); }
+    void click(ControlId id) { window->click(id); }
+    std::string path(const std::string& name) { return folder.file(name); }
+
+    TemporaryFolder folder;
+    RecordingMessageBoxService messages{YesAnswer};
+    std::unique_ptr<testing::WindowDriver> window = testing::MakeWindowDriver(messages);
+};
+
+TEST_F(Commands, ChooseBothFilesAndConvertFromEndToEnd) {
+    const std::string source = folder.write("in.txt", LongLine + "\r\n");
+    const std::string destination = path("out.txt");
+    window->choose(source);
+    window->choose(destination);
+
+    click(ControlId::cmdSource);
+    EXPECT_EQ(caption(ControlId::lblSource), source);
+    click(ControlId::cmdSave);
+    EXPECT_EQ(caption(ControlId::lblSave), destination);
+    click(ControlId::cmdConvert);
+
+    EXPECT_EQ(ReadFile(folder.file("out.txt")),
+              "The quick brown fox jumps over the lazy dog and keeps running far away\r\nnow\r\n");
+    EXPECT_EQ(messages.shown,
+              (std::vector<ShownMessage>{{std::string(messages::Complete), ReportStyle}}));
+}
+
+TEST_F(Commands, AFreshWindowAnswersConvertWithTheNotSetMessage) {
+    click(ControlId::cmdConvert);
+    EXPECT_EQ(messages.shown,
+              (std::vector<ShownMessage>{{std::string(messages::NotSet), ReportStyle}}));
+}
+
+TEST_F(Commands, AcceptingTheProposedSaveFileGivesTheSameFileRefusal) {
+    const std::string content = LongLine + "\r\n";
+    const std::string source = folder.write("in.txt", content);
+    window->choose(source);
+    window->acceptProposed();
+    click(ControlId::cmdSource);
+    click(ControlId::cmdSave);
+    EXPECT_EQ(caption(ControlId::lblSave), source);
+    click(ControlId::cmdConvert);
+    EXPECT_EQ(messages.shown,
+              (std::vector<ShownMessage>{{std::string(messages::SameFile), ReportStyle}}));
+    EXPECT_EQ(ReadFile(folder.file("in.txt")), content);
+}
+
+TEST_F(Commands, ACancelledDialogLeavesTheCaptionAndShowsNothing) {
+    const std::string source = path("in.txt");
+    window->cancel();
+    window->cancel();
+    click(ControlId::cmdSource);
+    click(ControlId::cmdSave);
+    EXPECT_EQ(caption(ControlId::lblSource), "(None)");
+    EXPECT_EQ(caption(ControlId::lblSave), "(None)");
+
+    window->choose(source);
+    window->cancel();
+    click(ControlId::cmdSource);
+    click(ControlId::cmdSource);
+    EXPECT_EQ(caption(ControlId::lblSource), source);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Commands, ChoosingAgainReplacesTheCaptionWhateverTheName) {
+    for (const std::string& chosen : {path("first.txt"), path("no extension"), path("notes.log"),
+                                      path("<b>bold</b> & more.txt")}) {
+        window->choose(chosen);
+        click(ControlId::cmdSave);
+        EXPECT_EQ(caption(ControlId::lblSave), chosen);
+    }
+}
+
+TEST_F(Commands, ConvertTakesTheLineWidthAsTyped) {
+    window->choose(folder.write("in.txt", "a b c\r\n"));
+    window->choose(path("out.txt"));
+    click(ControlId::cmdSource);
+    click(ControlId::cmdSave);
+
+    window->setText(ControlId::txtLW, "19");
+    messages = RecordingMessageBoxService(NoAnswer);
+    click(ControlId::cmdConvert);
+    EXPECT_EQ(messages.shown,
+              (std::vector<ShownMessage>{{std::string(messages::WidthQuestion), QuestionStyle}}));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.txt")));
+
+    window->setText(ControlId::txtLW, "1");
+    messages = RecordingMessageBoxService(YesAnswer);
+    click(ControlId::cmdConvert);
+    EXPECT_EQ(messages.shown.size(), 2U);
+    EXPECT_EQ(ReadFile(folder.file("out.txt")), "a\r\nb\r\nc\r\n");
+}
+
+TEST_F(Commands, AboutShowsNameVersionAndCopyrightOnThreeLines) {
+    click(ControlId::cmdAbout);
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].style, ReportStyle);
+    EXPECT_EQ(messages.shown[0].text, "Foldwright 1.00\n\nCopyright © 2026 The Foldwright authors");
+    EXPECT_EQ(caption(ControlId::lblSource), "(None)");
+    EXPECT_EQ(caption(ControlId::lblSave), "(None)");
+}
+
+}  // namespace
+}  // namespace foldwright

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "conversion/windows/WideText.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/ui/win32/WindowFixture.h"
+#include "ui/Design.h"
+
+namespace foldwright {
+namespace {
+
+using testing::TemporaryFolder;
+using testing::WindowFixture;
+
+// 75 characters in words: one cut at 70.
+const std::string LongLine =
+    "The quick brown fox jumps over the lazy dog and keeps running far away now";
+
+// What the commands ask of the common dialogs and the cursor; the commands themselves are tested
+// on every toolkit's window alike.
+class CommandsOnWin32 : public WindowFixture {
+protected:
+    void click(const char* button) {
+        SendMessageW(control(button), BM_CLICK, 0, 0);
+        DispatchPending();
+    }
+    std::wstring path(const std::string& name) { return WideFromUtf8(folder.file(name)); }
+
+    // Chooses a source with a long line and a destination in `other`, a window on its own
+    // message boxes, and sets a width of 5, which asks first.
+    void prepareNarrowConversion(ui::frmMain& other) {
+        dialogs.choose(WideFromUtf8(folder.write("in.txt", LongLine)));
+        dialogs.choose(path("out.txt"));
+        SendMessageW(other.control(ui::ControlId::cmdSource), BM_CLICK, 0, 0);
+        SendMessageW(other.control(ui::ControlId::cmdSave), BM_CLICK, 0, 0);
+        SetWindowTextW(other.control(ui::ControlId::txtLW), L"5");
+    }
+
+    TemporaryFolder folder;
+};
+
+TEST_F(CommandsOnWin32, BothDialogsStandOverTheWindow) {
+    dialogs.choose(path("in.txt"));
+    dialogs.choose(path("out.txt"));
+    click("cmdSource");
+    click("cmdSave");
+    EXPECT_EQ(dialogs.owners, (std::vector<HWND>{window.handle(), window.handle()}));
+}
+
+TEST_F(CommandsOnWin32, BothDialogsListTextFilesAndProposeTheFileChosenLast) {
+    dialogs.choose(L"C:\\some\\folder\\a.txt");
+    dialogs.cancel();
+    dialogs.cancel();
+    click("cmdSource");
+    click("cmdSave");
+    click("cmdSource");
+    ASSERT_EQ(dialogs.requests.size(), 3U);
+    const std::wstring filter(L"Text Files (*.txt)\0*.txt\0\0", 26);
+    for (const auto& request : dialogs.requests) {
+        EXPECT_EQ(request.filter, filter);
+    }
+    EXPECT_EQ(dialogs.requests[0].fileName, L"");
+    EXPECT_EQ(dialogs.requests[1].fileName, L"C:\\some\\folder\\a.txt");
+    EXPECT_EQ(dialogs.requests[2].fileName, L"C:\\some\\folder\\a.txt");
+    EXPECT_EQ(dialogs.requests[1].kind, ui::FileDialogKind::Save);
+}
+
+// Records the cursor that each message box is shown with.
+class CursorWatch final : public MessageBoxService {
+public:
+    int ShowMessage(const std::string&, int style) override {
+        cursors.push_back(GetCursor());
+        return style == QuestionStyle ? YesAnswer : OkAnswer;
+    }
+    std::vector<HCURSOR> cursors;
+};
+
+TEST_F(CommandsOnWin32, ConvertShowsTheBusyCursorButNotOverItsMessages) {
+    CursorWatch watch;
+    ui::frmMain watched(GetModuleHandleW(nullptr), watch, dialogs.runner());
+    prepareNarrowConversion(watched);
+    HCURSOR arrow = SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    SendMessageW(watched.control(ui::ControlId::cmdConvert), BM_CLICK, 0, 0);
+    ASSERT_EQ(watch.cursors.size(), 2U) << "the question, then the completion";
+    for (HCURSOR shown : watch.cursors) {
+        EXPECT_EQ(shown, LoadCursorW(nullptr, IDC_ARROW));
+    }
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW)) << "not busy once the click is over";
+    SetCursor(arrow);
+}
+
+}  // namespace
+}  // namespace foldwright

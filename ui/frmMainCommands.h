@@ -1,0 +1,35 @@
+#pragma once
+
+#include "conversion/MessageBoxService.h"
+#include "ui/Design.h"
+#include "ui/FileDialogKind.h"
+#include "ui/WindowToolkit.h"
+
+namespace foldwright::ui {
+
+// The Click handlers of the window's four buttons, on whichever toolkit draws it.
+class frmMainCommands {
+public:
+    // The commands show their message boxes through `messages`, or through the toolkit's own
+    // where that is nullptr.
+    frmMainCommands(WindowToolkit& toolkit, MessageBoxService* messages);
+
+    // The Click event of the control `id`; a control without one ignores it.
+    void Click(ControlId id);
+
+private:
+    void cmdSource_Click();
+    void cmdSave_Click();
+    void cmdConvert_Click();
+    void cmdAbout_Click();
+    // The steps that both file commands share: set the filter, show the dialog, and write the
+    // chosen path into `label`; a cancelled or failed dialog leaves the label as it was.
+    void ChooseFile(FileDialogKind kind, ControlId label);
+
+    MessageBoxService& messages();
+
+    WindowToolkit& toolkit_;
+    MessageBoxService* messages_;
+};
+
+}  // namespace foldwright::ui
