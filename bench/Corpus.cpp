@@ -1,5 +1,6 @@
 #include "bench/Corpus.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -91,11 +92,16 @@ std::optional<CorpusKind> CorpusKindNamed(std::string_view name) {
         return CorpusKind::LongLines;
     if (name == "fits-crlf")
         return CorpusKind::FitsCrLf;
+    if (name == "code")
+        return CorpusKind::Code;
+    if (name == "empty-lines")
+        return CorpusKind::EmptyLines;
     return std::nullopt;
 }
 
 std::string_view CorpusKindNames() {
-    return "prose-lf prose-crlf one-line utf8 long-words short-lines long-lines fits-crlf";
+    return "prose-lf prose-crlf one-line utf8 long-words short-lines long-lines fits-crlf code "
+           "empty-lines";
 }
 
 CorpusGenerator::CorpusGenerator(CorpusKind kind, std::uint64_t size, std::uint64_t seed)
@@ -118,6 +124,9 @@ bool CorpusGenerator::next(std::string& out, std::size_t chunk) {
                 out += ' ';
             }
             appendWord(out);
+        } else if (kind_ == CorpusKind::EmptyLines) {
+            out.append(static_cast<std::size_t>(std::min<std::uint64_t>(size_ - written_, chunk)),
+                       '\n');
         } else {
             appendLine(out);
         }
@@ -145,12 +154,17 @@ void CorpusGenerator::appendLine(std::string& out) {
         case LineShape::WithLongWords:
             appendWords(out, 100 + below(500), true);
             break;
+        case LineShape::Code:
+            out.append(static_cast<std::size_t>(4 * below(4)), ' ');
+            appendWords(out, 8 + below(46), false);
+            break;
     }
     out += terminator;
 }
 
 // Prose has about 12 % blank lines, 45 % short ones and 43 % paragraphs; the corpus that fits has
-// a fifth blank lines and the rest short ones (under 70 characters).
+// a fifth blank lines and the rest short ones (under 70 characters); code 12 % blank lines and the
+// rest indented by 0 to 12 blanks.
 CorpusGenerator::LineShape CorpusGenerator::pickShape() {
     switch (kind_) {
         case CorpusKind::ShortLines:
@@ -161,6 +175,8 @@ CorpusGenerator::LineShape CorpusGenerator::pickShape() {
             return LineShape::WithLongWords;
         case CorpusKind::FitsCrLf:
             return below(100) < 20 ? LineShape::Blank : LineShape::Short;
+        case CorpusKind::Code:
+            return below(100) < 12 ? LineShape::Blank : LineShape::Code;
         default: {
             const std::uint64_t pick = below(100);
             return pick < 12 ? LineShape::Blank

@@ -18,6 +18,8 @@ enum class CorpusKind {
     ShortLines,  // only lines shorter than 70 characters
     LongLines,   // only paragraph-long lines
     FitsCrLf,    // short and blank lines ended by CR LF, all within 70 characters
+    Code,        // indented short lines like source code, about 30 bytes on average, LF ends
+    EmptyLines,  // nothing but LF
 };
 
 std::optional<CorpusKind> CorpusKindNamed(std::string_view name);
@@ -36,7 +38,7 @@ public:
     bool next(std::string& out, std::size_t chunk);
 
 private:
-    enum class LineShape { Blank, Short, Paragraph, WithLongWords };
+    enum class LineShape { Blank, Short, Paragraph, WithLongWords, Code };
 
     std::uint64_t random();
     std::uint64_t below(std::uint64_t bound) { return random() % bound; }

@@ -10,6 +10,7 @@
 #include "conversion/LineEnding.h"
 #include "conversion/MessageBoxService.h"
 #include "conversion/TextReader.h"
+#include "conversion/WritingThreadChoice.h"
 
 namespace foldwright {
 
@@ -33,6 +34,8 @@ struct ConversionServices {
     bool reportSuccess = true;
     std::size_t blockSize = TextReader::DefaultBlockSize;
     LineEnding lineEnding = LineEnding::CrLf;
+    // Tests force either way of writing; front ends leave it to the conversion.
+    WritingThreadChoice writingThread = WritingThreadChoice::Automatic;
 };
 
 }  // namespace foldwright

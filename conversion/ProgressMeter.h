@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -36,6 +37,8 @@ private:
         std::size_t read(char* buffer, std::size_t size) override {
             const std::size_t count = inner_.read(buffer, size);
             meter_.progress_.sourceBytesRead += count;
+            meter_.progress_.destinationBytesWritten =
+                meter_.written_.load(std::memory_order_relaxed);
             if (meter_.sink_ && meter_.observer_ != nullptr) {
                 meter_.observer_->progressed(meter_.progress_);
             }
@@ -52,7 +55,7 @@ private:
         Sink(ByteSink& inner, ProgressMeter& meter) : inner_(inner), meter_(meter) {}
         void write(const char* data, std::size_t size) override {
             inner_.write(data, size);
-            meter_.progress_.destinationBytesWritten += size;
+            meter_.written_.fetch_add(size, std::memory_order_relaxed);
         }
 
     private:
@@ -64,6 +67,8 @@ private:
     std::optional<Sink> sink_;
     ConversionObserver* observer_;
     ConversionProgress progress_;
+    // Counted where the writes are made, which may be a thread of their own.
+    std::atomic<std::uint64_t> written_{0};
 };
 
 }  // namespace foldwright

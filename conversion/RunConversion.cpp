@@ -6,6 +6,7 @@
 #include "conversion/ByteOrderMark.h"
 #include "conversion/DestinationFile.h"
 #include "conversion/FileError.h"
+#include "conversion/InterleavedSource.h"
 #include "conversion/Messages.h"
 #include "conversion/ProgressMeter.h"
 #include "conversion/SourceChanged.h"
@@ -72,6 +73,7 @@ private:
     const std::string shownDestination_;
     std::optional<SourceFile> source_;
     std::optional<ProgressMeter> meter_;
+    std::optional<InterleavedSource> interleaved_;
     std::optional<TextReader> reader_;
     std::optional<DestinationFile> destination_;
 };
@@ -101,7 +103,8 @@ std::optional<Refusal> Conversion::openSource() {
             return Refusal{ConversionOutcome::InUse, messages::SourceInUse(shownSource_)};
         }
         meter_.emplace(*source_, services_.observer);
-        reader_.emplace(meter_->source(), services_.blockSize);
+        interleaved_.emplace(meter_->source(), !source_->factsWhenOpened().isRegular);
+        reader_.emplace(*interleaved_, services_.blockSize);
         switch (DetectWideText(*reader_)) {
             case WideText::Utf16:
                 return Failure(messages::Utf16Source(shownSource_));
@@ -178,11 +181,16 @@ ConversionResult Conversion::convert() {
         }
         try {
             if (!failure) {
-                ByteSink& sink =
-                    meter_->startWriting(*destination_, source_->factsWhenOpened().size);
-                TextWriter writer(sink, services_.blockSize, services_.lineEnding);
-                result = WrapLines(*reader_, writer, request_.width);
+                const FileFacts& sourceFacts = source_->factsWhenOpened();
+                ByteSink& sink = meter_->startWriting(*destination_, sourceFacts.size);
+                const std::unique_ptr<OutputBuffers> output =
+                    OpenOutput(sink, services_.blockSize,
+                               UsesWritingThread(services_.writingThread, sourceFacts));
+                TextWriter writer(*output, services_.lineEnding);
+                InterleavedSource::Writing writing(*interleaved_, writer, *output);
+                result = writing.wrap(*reader_, request_.width);
                 writer.flush();
+                output->finish();
                 destination_->close();
             }
         } catch (const FileError& error) {

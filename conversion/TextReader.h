@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "conversion/ByteBuffer.h"
 #include "conversion/ByteSource.h"
 
 namespace foldwright {
@@ -36,6 +36,9 @@ public:
     }
     // Reads one more block behind the available bytes; false when the source has ended.
     bool readMore();
+    // Reads again after an end that the source gave for a pause (InterleavedSource), not for
+    // good.
+    void resume() { ended_ = false; }
 
 private:
     std::size_t readUntil(std::size_t count);
@@ -44,7 +47,7 @@ private:
 
     ByteSource& source_;
     std::size_t blockSize_;
-    std::vector<char> buffer_;
+    ByteBuffer buffer_;
     std::size_t start_ = 0;
     std::size_t end_ = 0;
     std::uint64_t compacted_ = 0;  // bytes moved out of the front of the buffer

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <span>
 
 #include "conversion/ByteSink.h"
 #include "conversion/LineEnding.h"
+#include "conversion/OutputBuffers.h"
 
 namespace foldwright {
 
@@ -15,14 +17,17 @@ class TextWriter {
 public:
     static constexpr std::size_t DefaultBlockSize = std::size_t{1} << 20;
 
+    // Writes to `sink` on the calling thread, a block at a time.
     explicit TextWriter(ByteSink& sink, std::size_t blockSize = DefaultBlockSize,
                         LineEnding ending = LineEnding::CrLf);
+    // Fills the buffers that `buffers` hands out, which decides where they go.
+    explicit TextWriter(OutputBuffers& buffers, LineEnding ending = LineEnding::CrLf);
 
     LineEnding lineEnding() const { return ending_; }
 
     void write(const char* data, std::size_t size) {
-        if (size <= buffer_.size() - used_) {
-            std::memcpy(buffer_.data() + used_, data, size);
+        if (size <= capacity_ - used_) {
+            std::memcpy(buffer_ + used_, data, size);
             used_ += size;
         } else {
             writeLarge(data, size);
@@ -31,8 +36,8 @@ public:
     // Every written line ends with the chosen ending, whatever ended it in the source.
     void writeLineEnd() { write(endBytes_, endSize_); }
     void writeLine(const char* data, std::size_t size) {
-        if (size + 2 <= buffer_.size() - used_) {
-            char* out = buffer_.data() + used_;
+        if (size + 2 <= capacity_ - used_) {
+            char* out = buffer_ + used_;
             std::memcpy(out, data, size);
             putLineEnd(out + size);
             used_ += size + endSize_;
@@ -51,7 +56,7 @@ public:
     static constexpr std::size_t ShortLineRoom = ShortLine + 2;
     void writeLineFromSlack(const char* data, std::size_t size) {
         if (size <= ShortLine && ShortLineRoom <= roomSize()) [[likely]] {
-            used_ = static_cast<std::size_t>(putShortLine(room(), data, size) - buffer_.data());
+            used_ = static_cast<std::size_t>(putShortLine(room(), data, size) - buffer_);
         } else {
             writeLine(data, size);
         }
@@ -59,8 +64,8 @@ public:
 
     // For many short lines written in place, each without a call: where the next byte goes, how
     // many fit before a flush, and how many were put there.
-    char* room() { return buffer_.data() + used_; }
-    std::size_t roomSize() const { return buffer_.size() - used_; }
+    char* room() { return buffer_ + used_; }
+    std::size_t roomSize() const { return capacity_ - used_; }
     void commit(std::size_t count) { used_ += count; }
     // Puts a line of at most `ShortLine` bytes, read as writeLineFromSlack reads it, and the line
     // ending at `out`, which has `ShortLineRoom` bytes of room; returns the end of the ending.
@@ -73,7 +78,8 @@ public:
         putLineEnd(out + size);
         return out + size + endSize_;
     }
-    // Hands everything buffered to the sink; throws FileError when the sink fails.
+    // Hands everything buffered on, to the sink or to the thread that writes; throws FileError
+    // when a write has failed.
     void flush();
 
 private:
@@ -82,11 +88,20 @@ private:
     void putLineEnd(char* out) const { std::memcpy(out, endBytes_, 2); }
     void writeLarge(const char* data, std::size_t size);
 
-    ByteSink& sink_;
+    // `buffers`, or the ones this writer owns when that is null.
+    TextWriter(std::unique_ptr<OutputBuffers> owned, OutputBuffers* buffers, LineEnding ending);
+    void fill(std::span<char> buffer) {
+        buffer_ = buffer.data();
+        capacity_ = buffer.size();
+    }
+
+    std::unique_ptr<OutputBuffers> owned_;
+    OutputBuffers* buffers_;
     LineEnding ending_;
     char endBytes_[2];
     std::size_t endSize_;
-    std::vector<char> buffer_;
+    char* buffer_ = nullptr;
+    std::size_t capacity_ = 0;
     std::size_t used_ = 0;
 };
 

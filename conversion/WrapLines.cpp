@@ -525,8 +525,10 @@ private:
         static bool writeOverlongPiece(Front&, std::uint64_t) { return false; }
     };
 
+    // Only at the very start: a wrapping that goes on where an earlier one paused finds the same
+    // bytes a character like any other.
     void copyByteOrderMark() {
-        if (StartsWithUtf8ByteOrderMark(source_)) {
+        if (source_.position() == 0 && StartsWithUtf8ByteOrderMark(source_)) {
             rule_.destination->write(Utf8ByteOrderMark.data(), Utf8ByteOrderMark.size());
             source_.consume(Utf8ByteOrderMark.size());
         }

@@ -12,7 +12,8 @@
 //          adds 4 to that: 4 a character device, 5 a closed standard output (6 and 7 count as
 //          0 and 1); bit 3 a front end that reports success itself (no "Conversion
 //          complete."); bit 4 a source that is a pipe, with no size; bit 6 a source whose size
-//          as the system gives it is larger than what it holds
+//          as the system gives it is larger than what it holds; bit 7 the writes made on a
+//          thread of their own
 //   1, 2   the width text: first byte below 0x80: the width (byte % 48) - 8; below 0xC0:
 //          ((byte - 0x80) % 16) * 256 + second byte; below 0xD0: 32767 - second byte; below
 //          0xE0: -32768 + second byte; otherwise WidthTexts[second byte % its size]
@@ -123,6 +124,7 @@ Request RequestFrom(const std::uint8_t* data, std::size_t size) {
     request.reportSuccess = (flags & 8) == 0;
     request.script.sourceIsPipe = (flags & 16) != 0;
     request.script.sourceSizeOverstated = (flags & 64) != 0;
+    request.script.writingThread = (flags & 128) != 0;
     const std::uint8_t selector = input.byte();
     request.widthText = WidthTextFrom(selector, input.byte());
     request.blockSize = BlockSizeFrom(input.byte());
@@ -257,10 +259,16 @@ void CheckReportOfOneFault(const Run& run, bool wide) {
                    text.find("became shorter") != std::string::npos,
                "a source cut short was not reported as changed");
     } else {
-        Expect(
-            run.outcome == ConversionOutcome::Failed &&
-                text.find(ScriptedFileSystem::Reason(*decisive.firstFailure)) != std::string::npos,
-            "a failed call was not reported with its reason");
+        // With a writing thread, the failure that the conversion meets first need not be the
+        // first in time.
+        const auto told = [&](int code) {
+            return text.find(ScriptedFileSystem::Reason(code)) != std::string::npos;
+        };
+        Expect(run.outcome == ConversionOutcome::Failed &&
+                   (told(*decisive.firstFailure) ||
+                    (run.files.writingThread() &&
+                     std::any_of(decisive.failures.begin(), decisive.failures.end(), told))),
+               "a failed call was not reported with its reason");
     }
 }
 
@@ -319,12 +327,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Request request = RequestFrom(data, size);
     ScriptedFileSystem files(request.script);
     CheckedMessageBox messageBox(files, request.answerNo ? NoAnswer : YesAnswer);
-    const ConversionResult result = RunConversion(SourcePath, DestinationPath, request.widthText,
-                                                  {.messageBox = messageBox,
-                                                   .files = files,
-                                                   .observer = &files,
-                                                   .reportSuccess = request.reportSuccess,
-                                                   .blockSize = request.blockSize});
+    const ConversionResult result =
+        RunConversion(SourcePath, DestinationPath, request.widthText,
+                      {.messageBox = messageBox,
+                       .files = files,
+                       .observer = &files,
+                       .reportSuccess = request.reportSuccess,
+                       .blockSize = request.blockSize,
+                       .writingThread = request.script.writingThread ? WritingThreadChoice::Always
+                                                                     : WritingThreadChoice::Never});
     const ConversionOutcome outcome = result.outcome;
     const Run run{outcome, result.overlongLines, messageBox.shown(), files};
     static const bool tracing = std::getenv("FOLDWRIGHT_FUZZ_TRACE") != nullptr;

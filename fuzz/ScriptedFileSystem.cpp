@@ -40,7 +40,8 @@ bool StartsWithWideMark(std::string_view bytes) {
 ScriptedFileSystem::ScriptedFileSystem(Script script)
     : destinationKind_(script.destinationKind),
       faults_(std::move(script.faults)),
-      trace_(TraceWanted()) {
+      trace_(TraceWanted()),
+      writingThread_(script.writingThread) {
     if (script.sourceIsPipe && (destinationKind_ == DestinationKind::LinkToSource ||
                                 destinationKind_ == DestinationKind::CopiedUp)) {
         destinationKind_ = DestinationKind::Device;
@@ -87,7 +88,8 @@ std::string ScriptedFileSystem::reason(int code) const {
 // conversion, only closing the files may follow.
 std::optional<Fault> ScriptedFileSystem::next(const char* name) {
     const bool isClose = std::string_view(name) == "close";
-    if (stopped_ && !isClose) {
+    call_ = name;
+    if (stopped_ && !isClose && call_ != goesOn_) {
         Violation("the conversion went on using its files after a call failed");
     }
     const std::size_t call = calls_++;
@@ -133,6 +135,12 @@ SystemResult ScriptedFileSystem::failedWith(int code, bool beforeEmptying) {
         decisive_.firstFailure = code;
         decisive_.failedBeforeEmptying = beforeEmptying;
     }
+    decisive_.failures.push_back(code);
+    if (writingThread_ && !stopped_) {
+        goesOn_ = call_ == "read" ? "write" : call_ == "write" ? "read" : "";
+    } else {
+        goesOn_ = "";
+    }
     stopped_ = true;
     return {SystemResult::Kind::Failed, code};
 }
@@ -149,6 +157,7 @@ std::optional<SystemResult> ScriptedFileSystem::struck(const std::optional<Fault
 }
 
 SystemResult ScriptedFileSystem::openSource(const std::string& path, FileHandle& file) {
+    const std::lock_guard guard(mutex_);
     const std::optional<Fault> fault = next("open source");
     if (path != SourcePath) {
         Violation("a file other than the source was opened for reading");
@@ -166,6 +175,7 @@ SystemResult ScriptedFileSystem::openSource(const std::string& path, FileHandle&
 }
 
 SystemResult ScriptedFileSystem::openDestination(const std::string& path, FileHandle& file) {
+    const std::lock_guard guard(mutex_);
     const std::optional<Fault> fault = next("open destination");
     if (path != DestinationPath) {
         Violation("a file other than the destination was opened for writing");
@@ -205,6 +215,7 @@ SystemResult ScriptedFileSystem::openDestination(const std::string& path, FileHa
 }
 
 SystemResult ScriptedFileSystem::inspect(FileHandle file, FileFacts& facts) {
+    const std::lock_guard guard(mutex_);
     const std::optional<Fault> fault = next("inspect");
     const Handle& handle = handleOf(file);
     if (fault && fault->kind == FaultKind::Failed) {
@@ -237,6 +248,7 @@ bool ScriptedFileSystem::lockConflicts(const Handle& asking, LockKind kind) cons
 }
 
 SystemResult ScriptedFileSystem::lock(FileHandle file, LockKind kind) {
+    const std::lock_guard guard(mutex_);
     const std::optional<Fault> fault = next("lock");
     Handle& handle = handleOf(file);
     if (!files_[handle.file].isRegular) {
@@ -290,6 +302,7 @@ void ScriptedFileSystem::changeSource(const Fault& fault) {
 
 SystemResult ScriptedFileSystem::read(FileHandle file, char* buffer, std::size_t size,
                                       std::size_t& count) {
+    const std::lock_guard guard(mutex_);
     const std::optional<Fault> fault = next("read");
     Handle& handle = handleOf(file);
     if (handle.role != Role::Source) {
@@ -348,6 +361,7 @@ void ScriptedFileSystem::checkDestinationMayChange(const Handle& handle) const {
 
 SystemResult ScriptedFileSystem::write(FileHandle file, const char* data, std::size_t size,
                                        std::size_t& count) {
+    const std::lock_guard guard(mutex_);
     const std::optional<Fault> fault = next("write");
     Handle& handle = handleOf(file);
     if (handle.role == Role::Source) {
@@ -377,6 +391,7 @@ SystemResult ScriptedFileSystem::write(FileHandle file, const char* data, std::s
 }
 
 SystemResult ScriptedFileSystem::empty(FileHandle file) {
+    const std::lock_guard guard(mutex_);
     const std::optional<Fault> fault = next("empty");
     Handle& handle = handleOf(file);
     if (handle.role == Role::Source) {
@@ -397,6 +412,7 @@ SystemResult ScriptedFileSystem::empty(FileHandle file) {
 // The handle is released whatever the answer. A failure to close the source loses nothing and
 // does not count; one of the destination may have lost output.
 SystemResult ScriptedFileSystem::close(FileHandle file) {
+    const std::lock_guard guard(mutex_);
     const std::optional<Fault> fault = next("close");
     const Role role = handleOf(file).role;
     if (role == Role::Source && isOpen(Role::Destination)) {
@@ -413,6 +429,7 @@ SystemResult ScriptedFileSystem::close(FileHandle file) {
 }
 
 void ScriptedFileSystem::destinationEmptying() {
+    const std::lock_guard guard(mutex_);
     if (!isOpen(Role::Destination)) {
         Violation("the destination was announced as incomplete while it was not open");
     }
@@ -425,6 +442,7 @@ void ScriptedFileSystem::destinationEmptying() {
 // The progress counts what passed through the file layer, and comes only while the
 // destination is being written.
 void ScriptedFileSystem::progressed(const ConversionProgress& progress) {
+    const std::lock_guard guard(mutex_);
     if (!announced_ || released_) {
         Violation("progress was reported while the destination was not being written");
     }
@@ -433,12 +451,16 @@ void ScriptedFileSystem::progressed(const ConversionProgress& progress) {
             (files_[SourceFile].isRegular ? sourceSizeWhenOpened_.value_or(0) : 0)) {
         Violation("the progress differs from what was read of the source");
     }
-    if (destinationChanged_ && progress.destinationBytesWritten != destinationContent().size()) {
+    // A write on the writing thread may have been made and not yet counted.
+    const std::size_t written = destinationChanged_ ? destinationContent().size() : 0;
+    if (writingThread_ ? progress.destinationBytesWritten > written
+                       : destinationChanged_ && progress.destinationBytesWritten != written) {
         Violation("the progress differs from what was written to the destination");
     }
 }
 
 void ScriptedFileSystem::destinationReleased() {
+    const std::lock_guard guard(mutex_);
     if (!announced_ || released_) {
         Violation("the destination was released without having been announced as incomplete");
     }

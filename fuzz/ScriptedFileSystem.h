@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,11 @@ struct Script {
     // gives every file 4096): the end comes before that size, and nothing changed. Such a source
     // cannot be seen to shrink.
     bool sourceSizeOverstated = false;
+    // The conversion writes on a thread of its own. The calls come one at a time, but which
+    // number a call gets depends on the timing. A failed write stops the reads only at the
+    // conversion's next hand-over or read, and a failed read lets the writes handed over before
+    // it still be made: on one thread those would have come first.
+    bool writingThread = false;
     std::vector<Fault> faults;
 };
 
@@ -106,6 +112,7 @@ public:
     // The faults that decide that nothing, or not everything, could be converted.
     struct Decisive {
         std::optional<int> firstFailure;    // the error number of the first failed call
+        std::vector<int> failures;          // those of every failed call, in order
         bool failedBeforeEmptying = false;  // that call came before the destination could change
         std::optional<Role> lockHeld;       // whose lock was held first
         bool sameFile = false;              // the destination opened on the source's file
@@ -115,6 +122,7 @@ public:
     const Decisive& decisive() const { return decisive_; }
 
     std::size_t calls() const { return calls_; }
+    bool writingThread() const { return writingThread_; }
     bool anyOpen() const { return !open_.empty(); }
     // The bytes that reads of the source handed over, in order.
     const std::string& served() const { return served_; }
@@ -182,6 +190,12 @@ private:
     std::string destinationBefore_;
     Decisive decisive_;
     bool stopped_ = false;  // a fault ended the conversion: only closing may follow
+    // With a writing thread: the reads or the writes that may still follow the failed call.
+    std::string_view goesOn_;
+    std::string_view call_;  // the name of the call being made
+    bool writingThread_ = false;
+    // With a writing thread, the calls and the observer's come from two threads.
+    mutable std::mutex mutex_;
     bool trace_ = false;
 };
 

@@ -625,6 +625,60 @@ seq 1 200000 | cmp -s - x.txt && echo "source intact"
     EXPECT_EQ(finished.err, "foldwright-cli: \"Source\" and \"Save\" files can not be the same.\n");
 }
 
+// --- A large source, written on a thread of its own where there are processors for it ---------
+
+// Several megabytes of lines to wrap: enough for the conversion to write on a thread of its own.
+std::string LargeSource(const TemporaryFolder& folder) {
+    std::string line;
+    for (int i = 0; line.size() < 1000; ++i) {
+        line += "word" + std::to_string(i) + " ";
+    }
+    line += "\n";
+    std::string text;
+    while (text.size() < 4 * 1024 * 1024) {
+        text += line;
+    }
+    return folder.write("large.txt", text);
+}
+
+// Output into a pipe that nobody reads any more ends the program by SIGPIPE, as it ends `fold`,
+// whichever thread made the write.
+TEST_F(CliProcess, EndsBySigpipeWhenTheReaderOfStandardOutputHasGone) {
+    const std::string large = LargeSource(folder);
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    Descriptor readEnd(pipe[0]), writeEnd(pipe[1]);
+    const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    Child converter(FOLDWRIGHT_CLI_PATH, {large, "-"}, Streams{devNull.get(), writeEnd.get()});
+    std::array<char, 100> start{};
+    ASSERT_GT(::read(readEnd.get(), start.data(), start.size()), 0);
+    readEnd.reset();
+    writeEnd.reset();
+    const Finished finished = converter.finish();
+    EXPECT_EQ(finished.signal, SIGPIPE);
+    EXPECT_EQ(finished.err, "");
+}
+
+// The interruption signals come to the thread that says what they leave behind, also while the
+// writes wait for a reader that does not read.
+TEST_P(Interruptions, WhileWritesWaitForASlowReaderSayTheSaveFileIsIncomplete) {
+    const int signal = GetParam();
+    const std::string large = LargeSource(folder);
+    const std::string fifo = folder.file("slow.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const Descriptor reader(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    Child converter(FOLDWRIGHT_CLI_PATH, {large, fifo}, devNull.get());
+    std::array<char, 100> start{};
+    ASSERT_TRUE(WaitFor([&] { return ::read(reader.get(), start.data(), start.size()) > 0; }))
+        << "nothing was written";
+    ::kill(converter.pid(), signal);
+    const Finished finished = converter.finish();
+    EXPECT_EQ(finished.signal, signal);
+    EXPECT_EQ(finished.err,
+              "foldwright-cli: Interrupted. The save file \"" + fifo + "\" is incomplete.\n");
+}
+
 // --- Information ----------------------------------------------------------------------------
 
 TEST_F(CliProcess, PrintsItsVersionOnStandardOutput) {

@@ -49,6 +49,18 @@ void ExpectAsTheModel(const std::string& source, int width, std::size_t blockSiz
     }
 }
 
+// The blocks written on a thread of their own, handed over in the same order.
+void ExpectWrittenOnAThreadAsTheModel(const std::string& source, int width, std::size_t blockSize,
+                                      std::size_t maxRead) {
+    const auto expected = testing::ReferenceWrap(source, width, LineEnding::CrLf);
+    const auto actual = testing::WrapInMemory(source, static_cast<LineWidth>(width), blockSize,
+                                              maxRead, {}, LineEnding::CrLf, true);
+    ASSERT_EQ(actual.output, expected.output)
+        << "writing thread, width " << width << ", block " << blockSize << ", read " << maxRead
+        << ", source " << ::testing::PrintToString(source);
+    ASSERT_EQ(actual.overlongLines, expected.overlongLines);
+}
+
 std::string RandomSource(std::mt19937& random) {
     std::uniform_int_distribution<std::size_t> piece(0, Pieces.size() - 1);
     std::uniform_int_distribution<int> length(0, 60);
@@ -73,6 +85,10 @@ TEST(WrapLinesDifferential, AgreesWithTheModelOnRandomSources) {
         const std::size_t blockSize = block(random);
         const std::size_t maxRead = read(random);
         ExpectAsTheModel(source, w, blockSize, maxRead);
+        // A thread per source costs more than the rest, so one source in eight.
+        if (round % 8 == 0) {
+            ExpectWrittenOnAThreadAsTheModel(source, w, blockSize, maxRead);
+        }
     }
 }
 
@@ -189,6 +205,9 @@ TEST(WrapLinesDifferential, AgreesWithTheModelOnLongParagraphs) {
         for (const std::size_t blockSize :
              {std::size_t{64}, std::size_t{4096}, std::size_t{1} << 20}) {
             ExpectAsTheModel(source, w, blockSize, static_cast<std::size_t>(-1));
+        }
+        for (const std::size_t blockSize : {std::size_t{64}, std::size_t{4096}}) {
+            ExpectWrittenOnAThreadAsTheModel(source, w, blockSize, 1000);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -151,7 +152,7 @@ private:
     Faults faults_;
     FileHandle source_ = NoFileHandle;
     FileHandle destination_ = NoFileHandle;
-    std::size_t read_ = 0;
+    std::atomic<std::size_t> read_ = 0;  // the writes may come from a thread of their own
     std::size_t written_ = 0;
     bool interruptRead_ = false;
     bool interruptWrite_ = false;
@@ -181,13 +182,16 @@ struct Attempt {
 
 class FaultInjection : public ::testing::Test {
 protected:
-    Attempt Convert(const Faults& faults, const std::string& destinationPath) {
+    Attempt Convert(const Faults& faults, const std::string& destinationPath,
+                    WritingThreadChoice writing = WritingThreadChoice::Never) {
         FaultyFileSystem files(faults);
         RecordingMessageBoxService service;
-        const ConversionOutcome outcome =
-            RunConversion(source, destinationPath, "30",
-                          {.messageBox = service, .files = files, .blockSize = BlockSize})
-                .outcome;
+        const ConversionOutcome outcome = RunConversion(source, destinationPath, "30",
+                                                        {.messageBox = service,
+                                                         .files = files,
+                                                         .blockSize = BlockSize,
+                                                         .writingThread = writing})
+                                              .outcome;
         return {outcome, service.shown, files.events, files.readBeforeFailedWrite};
     }
 
@@ -220,6 +224,16 @@ void ExpectEveryFileClosedDestinationFirst(const std::vector<Event>& events) {
         EXPECT_LT(destination - closed.begin(), sourceClose - closed.begin())
             << "the source was closed before the destination";
     }
+}
+
+// The faults strike the writes wherever they are made: on the converting thread, or on a thread
+// of their own.
+constexpr WritingThreadChoice WaysOfWriting[] = {WritingThreadChoice::Never,
+                                                 WritingThreadChoice::Always};
+
+const char* NameOf(WritingThreadChoice writing) {
+    return writing == WritingThreadChoice::Never ? "written on the converting thread"
+                                                 : "written on a thread of its own";
 }
 
 struct FailureCase {
@@ -255,15 +269,18 @@ class FailingFileLayer : public FaultInjection,
 
 TEST_P(FailingFileLayer, GiveTheirMessageNeverCompletionAndCloseBothFilesDestinationFirst) {
     const FailureCase& c = GetParam();
-    const Attempt run = Convert(c.faults, destination);
-    EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
-    ASSERT_EQ(run.shown.size(), 1u);
-    EXPECT_EQ(run.shown[0].text, c.message(source, destination));
-    EXPECT_EQ(run.shown[0].style, ReportStyle);
-    ExpectEveryFileClosedDestinationFirst(run.events);
-    const std::string kept = ReadFile(destination);
-    EXPECT_EQ(kept, converted.substr(0, c.convertedBytesKept.value_or(kept.size())));
-    EXPECT_EQ(ReadFile(source), text);
+    for (const WritingThreadChoice writing : WaysOfWriting) {
+        SCOPED_TRACE(NameOf(writing));
+        const Attempt run = Convert(c.faults, destination, writing);
+        EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
+        ASSERT_EQ(run.shown.size(), 1u);
+        EXPECT_EQ(run.shown[0].text, c.message(source, destination));
+        EXPECT_EQ(run.shown[0].style, ReportStyle);
+        ExpectEveryFileClosedDestinationFirst(run.events);
+        const std::string kept = ReadFile(destination);
+        EXPECT_EQ(kept, converted.substr(0, c.convertedBytesKept.value_or(kept.size())));
+        EXPECT_EQ(ReadFile(source), text);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -350,12 +367,15 @@ class RecoverableFileLayer : public FaultInjection,
                              public ::testing::WithParamInterface<RecoverableCase> {};
 
 TEST_P(RecoverableFileLayer, StillConvertEveryByteAndReportCompletion) {
-    const Attempt run = Convert(GetParam().faults, destination);
-    EXPECT_EQ(run.outcome, ConversionOutcome::Converted);
-    ASSERT_EQ(run.shown.size(), 1u);
-    EXPECT_EQ(run.shown[0].text, "Conversion complete.");
-    EXPECT_EQ(ReadFile(destination), converted);
-    ExpectEveryFileClosedDestinationFirst(run.events);
+    for (const WritingThreadChoice writing : WaysOfWriting) {
+        SCOPED_TRACE(NameOf(writing));
+        const Attempt run = Convert(GetParam().faults, destination, writing);
+        EXPECT_EQ(run.outcome, ConversionOutcome::Converted);
+        ASSERT_EQ(run.shown.size(), 1u);
+        EXPECT_EQ(run.shown[0].text, "Conversion complete.");
+        EXPECT_EQ(ReadFile(destination), converted);
+        ExpectEveryFileClosedDestinationFirst(run.events);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -376,13 +396,16 @@ INSTANTIATE_TEST_SUITE_P(
 // The device that is always full, through the real calls: the failure comes in the middle of a
 // source of many blocks, not only when the last block is written.
 TEST_F(FaultInjection, ReportsAFullDeviceInTheMiddleOfALargeSource) {
-    const Attempt run = Convert(Faults{}, "/dev/full");
-    EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
-    ASSERT_EQ(run.shown.size(), 1u);
-    EXPECT_EQ(run.shown[0].text, WriteFailed("/dev/full", "No space left on device"));
-    ExpectEveryFileClosedDestinationFirst(run.events);
-    ASSERT_TRUE(run.readBeforeFailedWrite.has_value());
-    EXPECT_LT(*run.readBeforeFailedWrite, text.size()) << "the failed write was not noticed";
+    for (const WritingThreadChoice writing : WaysOfWriting) {
+        SCOPED_TRACE(NameOf(writing));
+        const Attempt run = Convert(Faults{}, "/dev/full", writing);
+        EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
+        ASSERT_EQ(run.shown.size(), 1u);
+        EXPECT_EQ(run.shown[0].text, WriteFailed("/dev/full", "No space left on device"));
+        ExpectEveryFileClosedDestinationFirst(run.events);
+        ASSERT_TRUE(run.readBeforeFailedWrite.has_value());
+        EXPECT_LT(*run.readBeforeFailedWrite, text.size()) << "the failed write was not noticed";
+    }
 }
 
 }  // namespace

@@ -633,5 +633,62 @@ TEST_F(ConversionTest, HasWrittenEverythingWhenCompletionShows) {
     EXPECT_EQ(service.content, ConvertedAt10);
 }
 
+// --- Written on the calling thread or on a thread of its own ---------------------------------
+
+// The same outcomes, messages and files whichever thread writes; small blocks make many
+// hand-overs between the threads.
+class BothWaysOfWriting : public ConversionTest,
+                          public ::testing::WithParamInterface<WritingThreadChoice> {
+protected:
+    ConversionResult Convert(const std::string& from, const std::string& to,
+                             std::size_t blockSize = 64) {
+        RecordingMessageBoxService service;
+        const ConversionResult result = RunConversion(
+            from, to, "30",
+            {.messageBox = service, .blockSize = blockSize, .writingThread = GetParam()});
+        shown = service.shown;
+        return result;
+    }
+};
+
+TEST_P(BothWaysOfWriting, ConvertSourcesOfManyBlocksAsInMemory) {
+    std::string big;
+    for (int i = 0; big.size() < 200000; ++i) {
+        big += "word " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 23), 'v') +
+               (i % 2 == 0 ? " " : "\r\n");
+    }
+    const std::string bigSource = folder.write("big.txt", big);
+    const testing::Wrapped expected = testing::WrapInMemory(big, 30);
+    for (const std::size_t blockSize : {std::size_t{64}, TextReader::DefaultBlockSize}) {
+        const ConversionResult result = Convert(bigSource, destination, blockSize);
+        EXPECT_EQ(result.outcome, ConversionOutcome::Converted);
+        EXPECT_EQ(result.overlongLines, expected.overlongLines);
+        EXPECT_THAT(shown, ElementsAre(Complete));
+        EXPECT_EQ(ReadFile(destination), expected.output) << "block size " << blockSize;
+    }
+}
+
+TEST_P(BothWaysOfWriting, EmptyAnExistingDestinationForAnEmptySource) {
+    folder.write("destination.txt", OldDestination);
+    EXPECT_EQ(Convert(folder.write("empty.txt", ""), destination).outcome,
+              ConversionOutcome::Converted);
+    EXPECT_EQ(fs::file_size(destination), 0u);
+}
+
+TEST_P(BothWaysOfWriting, ReportAFullDeviceAsAnIncompleteSaveFile) {
+    const std::string large = folder.write("large.txt", std::string(100000, 'x') + " y\n");
+    EXPECT_EQ(Convert(large, "/dev/full").outcome, ConversionOutcome::Failed);
+    EXPECT_THAT(shown, ElementsAre(Report("Could not write the save file \"/dev/full\": No space "
+                                          "left on device. The save file \"/dev/full\" is "
+                                          "incomplete.")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, BothWaysOfWriting,
+                         ::testing::Values(WritingThreadChoice::Never, WritingThreadChoice::Always),
+                         [](const ::testing::TestParamInfo<WritingThreadChoice>& c) {
+                             return c.param == WritingThreadChoice::Never ? "calling_thread"
+                                                                          : "writing_thread";
+                         });
+
 }  // namespace
 }  // namespace foldwright

@@ -10,6 +10,7 @@
 #include "conversion/TextReader.h"
 #include "conversion/TextWriter.h"
 #include "conversion/WrapLines.h"
+#include "conversion/WritingThreadChoice.h"
 
 namespace foldwright::testing {
 
@@ -20,18 +21,21 @@ struct Wrapped {
 
 // Runs the streaming WrapLines over bytes in memory. Small `blockSize` and `maxRead` values make
 // characters, blanks and CR LF pairs fall across the edges of blocks; `settings` chooses how the
-// bytes are classified and whether the accelerators run.
+// bytes are classified and whether the accelerators run; `writingThread` writes the blocks on a
+// thread of their own.
 inline Wrapped WrapInMemory(std::string_view source, LineWidth width,
                             std::size_t blockSize = TextReader::DefaultBlockSize,
                             std::size_t maxRead = static_cast<std::size_t>(-1),
-                            const WrapSettings& settings = {},
-                            LineEnding ending = LineEnding::CrLf) {
+                            const WrapSettings& settings = {}, LineEnding ending = LineEnding::CrLf,
+                            bool writingThread = false) {
     MemorySource input(source, maxRead);
     MemorySink output;
     TextReader reader(input, blockSize);
-    TextWriter writer(output, blockSize, ending);
+    const auto buffers = OpenOutput(output, blockSize, writingThread);
+    TextWriter writer(*buffers, ending);
     const WrapResult result = WrapLines(reader, writer, width, settings);
     writer.flush();
+    buffers->finish();
     return {output.bytes(), result.overlongLines};
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion/Messages.h"
@@ -97,11 +98,14 @@ TEST_F(Commands, ACancelledDialogLeavesTheCaptionAndShowsNothing) {
     EXPECT_EQ(caption(ControlId::lblSource), "(None)");
     EXPECT_EQ(caption(ControlId::lblSave), "(None)");
 
-    window->choose(source);
-    window->cancel();
-    click(ControlId::cmdSource);
-    click(ControlId::cmdSource);
-    EXPECT_EQ(caption(ControlId::lblSource), source);
+    for (const auto& [button, label] : {std::pair{ControlId::cmdSource, ControlId::lblSource},
+                                        std::pair{ControlId::cmdSave, ControlId::lblSave}}) {
+        window->choose(source);
+        window->cancel();
+        click(button);
+        click(button);
+        EXPECT_EQ(caption(label), source);
+    }
     EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "conversion/FileError.h"
+#include "conversion/Threads.h"
+#include "conversion/WritingThread.h"
+#include "conversion/WritingThreadChoice.h"
+
+namespace foldwright {
+namespace {
+
+// Fails its `failing`th write (counted from 1) as a full disk would, after collecting the ones
+// before it.
+class FailingSink final : public ByteSink {
+public:
+    explicit FailingSink(int failing) : failing_(failing) {}
+
+    void write(const char* data, std::size_t size) override {
+        if (++writes == failing_) {
+            throw FileError(FileRole::Destination, "write", "No space left on device");
+        }
+        bytes.append(data, size);
+    }
+
+    std::atomic<int> writes = 0;
+    std::string bytes;
+
+private:
+    int failing_;
+};
+
+// Hands over `count` buffers of 16 bytes, each filled with its own letter, then finishes.
+void HandOverLetters(WritingThread& thread, int count) {
+    std::span<char> buffer = thread.first();
+    for (int i = 0; i < count; ++i) {
+        std::memset(buffer.data(), 'a' + i % 26, 16);
+        buffer = thread.handOver(16);
+    }
+    thread.finish();
+}
+
+TEST(WritingThread, WritesEveryBufferInTheOrderHandedOver) {
+    FailingSink sink(0);
+    WritingThread thread(sink, 16);
+    HandOverLetters(thread, 100);
+    std::string expected;
+    for (int i = 0; i < 100; ++i) {
+        expected += std::string(16, static_cast<char>('a' + i % 26));
+    }
+    EXPECT_EQ(sink.bytes, expected);
+}
+
+TEST(WritingThread, CopiesBytesFromOutsideTheBuffersInBufferSizedWrites) {
+    FailingSink sink(0);
+    WritingThread thread(sink, 16);
+    const std::string outside(100, 'x');
+    std::span<char> buffer = thread.writeOutside(outside.data(), outside.size());
+    buffer[0] = 'y';
+    thread.handOver(1);
+    thread.finish();
+    EXPECT_EQ(sink.bytes, outside + "y");
+    EXPECT_EQ(sink.writes, 8);  // six of 16 bytes, one of 4, then the one byte
+}
+
+// The converting thread learns of the failure by the end at the latest, with the system's
+// reason, and nothing is written after the write that failed.
+TEST(WritingThread, StopsAtTheFirstFailedWriteAndThrowsItOnTheConvertingThread) {
+    FailingSink sink(3);
+    WritingThread thread(sink, 16);
+    try {
+        HandOverLetters(thread, 50);
+        FAIL() << "the failed write was not reported";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.reason(), "No space left on device");
+    }
+    EXPECT_EQ(sink.writes, 3);
+    EXPECT_EQ(sink.bytes, std::string(16, 'a') + std::string(16, 'b'));
+}
+
+// Records which signals are blocked on the thread that writes.
+class MaskRecordingSink final : public ByteSink {
+public:
+    void write(const char*, std::size_t) override { ::pthread_sigmask(SIG_BLOCK, nullptr, &mask); }
+    sigset_t mask{};
+};
+
+TEST(WritingThread, LeavesTheInterruptionSignalsToTheConvertingThreadButNotSigpipe) {
+    MaskRecordingSink sink;
+    WritingThread thread(sink, 16);
+    thread.handOver(1);
+    thread.finish();
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EQ(sigismember(&sink.mask, signal), 1) << sigabbrev_np(signal);
+    }
+    EXPECT_EQ(sigismember(&sink.mask, SIGPIPE), 0);
+    sigset_t here;
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &here);
+    EXPECT_EQ(sigismember(&here, SIGINT), 0) << "the converting thread kept them blocked";
+}
+
+const FileFacts LargeFile{{}, true, SmallSourceSize};
+const FileFacts SmallFile{{}, true, SmallSourceSize - 1};
+const FileFacts Pipe{{}, false, 0};
+
+TEST(WritingThreadChoice, ForcedEitherWayWhateverTheSource) {
+    for (const FileFacts& source : {LargeFile, SmallFile, Pipe}) {
+        EXPECT_TRUE(UsesWritingThread(WritingThreadChoice::Always, source));
+        EXPECT_FALSE(UsesWritingThread(WritingThreadChoice::Never, source));
+    }
+}
+
+TEST(WritingThreadChoice, AutomaticallyOnlyForLargeRegularSources) {
+    EXPECT_FALSE(UsesWritingThread(WritingThreadChoice::Automatic, SmallFile));
+    EXPECT_FALSE(UsesWritingThread(WritingThreadChoice::Automatic, Pipe));
+    EXPECT_EQ(UsesWritingThread(WritingThreadChoice::Automatic, LargeFile),
+              AvailableProcessors() > 1);
+}
+
+// A process pinned to one core counts one processor, however many the machine has.
+TEST(WritingThreadChoice, AutomaticallyNoneWhenPinnedToOneProcessor) {
+    cpu_set_t allowed;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::size_t first = 0;
+    while (!CPU_ISSET(first, &allowed)) {
+        ++first;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    const unsigned pinned = AvailableProcessors();
+    const bool threaded = UsesWritingThread(WritingThreadChoice::Automatic, LargeFile);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof allowed, &allowed), 0);
+    EXPECT_EQ(pinned, 1u);
+    EXPECT_FALSE(threaded);
+    EXPECT_EQ(AvailableProcessors(), static_cast<unsigned>(CPU_COUNT(&allowed)));
+}
+
+}  // namespace
+}  // namespace foldwright
