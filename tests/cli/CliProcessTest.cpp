@@ -659,6 +659,23 @@ TEST_F(CliProcess, EndsBySigpipeWhenTheReaderOfStandardOutputHasGone) {
     EXPECT_EQ(finished.err, "");
 }
 
+// The file-size limit strikes the writing thread: the same failure, with its reason.
+TEST_F(CliProcess, ReportsTheFileSizeLimitOfALargeSourceAsAFailedWrite) {
+    const std::string large = LargeSource(folder);
+    const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    const Finished finished = Child("/bin/sh",
+                                    {"-c", "ulimit -f 2048 && exec \"$0\" \"$@\"",
+                                     FOLDWRIGHT_CLI_PATH, large, destination},
+                                    Streams{devNull.get()})
+                                  .finish();
+    EXPECT_EQ(finished.signal, 0);
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, "foldwright-cli: Could not write the save file \"" + destination +
+                                "\": File too large. The save file \"" + destination +
+                                "\" is incomplete.\n");
+    EXPECT_EQ(fs::file_size(destination), 2048u * 512);
+}
+
 // The interruption signals come to the thread that says what they leave behind, also while the
 // writes wait for a reader that does not read.
 TEST_P(Interruptions, WhileWritesWaitForASlowReaderSayTheSaveFileIsIncomplete) {
