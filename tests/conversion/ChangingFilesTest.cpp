@@ -293,7 +293,9 @@ class Devices : public ChangingFiles, public ::testing::WithParamInterface<Devic
 
 TEST_P(Devices, AreNeitherLockedNorTheSameFileAsAnother) {
     const DeviceCase& c = GetParam();
-    const HeldLock otherConversion("/dev/null", LOCK_EX);
+    // Shared, so that other tests running at once can hold it too; a conversion that locked the
+    // device for writing would still be refused by it.
+    const HeldLock otherConversion("/dev/null", LOCK_SH);
     RecordingMessageBoxService service;
     const ConversionOutcome outcome =
         RunConversion(c.source != nullptr ? std::string(c.source) : source, c.destination, "30",
