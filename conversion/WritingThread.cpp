@@ -1,7 +1,6 @@
 #include "conversion/WritingThread.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "conversion/Threads.h"
 
@@ -88,18 +87,19 @@ std::span<char> WritingThread::handOver(std::size_t filled) {
     return fillable();
 }
 
-// Copied into the buffers: the bytes belong to the caller once this returns, and the writing
-// thread may not have reached them by then.
+// The bytes belong to the caller once this returns, so they are written here, once the writing
+// thread has written everything before them and waits: copying them into the buffers would cost
+// more than the writing thread saves on them.
 std::span<char> WritingThread::writeOutside(const char* data, std::size_t size) {
-    std::span<char> buffer = fillable();
-    while (size > 0) {
-        const std::size_t count = std::min(size, buffer.size());
-        std::memcpy(buffer.data(), data, count);
-        data += count;
-        size -= count;
-        buffer = handOver(count);
+    {
+        std::unique_lock lock(mutex_);
+        written_.wait(lock, [this] { return done_ == queued_ || failure_; });
+        if (failure_) {
+            throwFailure();
+        }
     }
-    return buffer;
+    sink_.write(data, size);
+    return fillable();
 }
 
 void WritingThread::throwIfFailed() {

@@ -21,9 +21,11 @@ namespace foldwright {
 // being copied. Each buffer is made the first time it is needed, so a short output uses one.
 //
 // The writing thread makes the same writes, of the same sizes, that the converting thread would
-// make, and stops at the first that fails; the converting thread learns of the failure at its
-// next hand-over or read, and throws it. The interruption signals stay with the converting
-// thread. The thread is joined when this goes, after it has written what was handed over.
+// make (a piece larger than a buffer, which lies outside them, is written by the converting
+// thread itself once the writing thread has caught up), and stops at the first that fails; the
+// converting thread learns of the failure at its next hand-over or read, and throws it. The
+// interruption signals stay with the converting thread. The thread is joined when this goes, after
+// it has written what was handed over.
 class WritingThread final : public OutputBuffers {
 public:
     static constexpr std::size_t Slots = 4;

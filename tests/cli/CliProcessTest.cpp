@@ -18,6 +18,7 @@
 #include "cli/CommandLine.h"
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/FedStreams.h"
+#include "tests/support/NamedCase.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace foldwright {
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                        1,
                        "foldwright-cli: The line width must be a number from -32768 to 32767.\n",
                        std::nullopt}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 TEST_F(CliProcess, DeclinedWidthLeavesAnExistingDestinationAsItWas) {
     folder.write("out.txt", OldDestination);
@@ -263,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"n", "n\n", 1, "foldwright-cli: " + Question + " [y/N] ", std::nullopt},
         TypedCase{"anything_else", "sure\n", 1, "foldwright-cli: " + Question + " [y/N] ",
                   std::nullopt}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 // --- Usage: exit 2 with a usage line ---------------------------------------------------------
 
@@ -305,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"unknown_short_option_with_controls",
                                 {"-\x1B", "{src}", "{dst}"},
                                 "unknown option -\\e"}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 // --- Standard streams and quiet success -----------------------------------------------------
 
@@ -340,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"dash_alone", {"-", "-w", "10", "-y"}, true},
                       FilterCase{"source_alone", {"-w", "10", "-y", "{src}"}, false},
                       FilterCase{"source_and_dash", {"{src}", "-", "-yw10"}, false}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 // --line-ending chooses what ends every written line, whatever ended the source's lines, into a
 // file or down a pipe.
@@ -381,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
             "lf_into_a_file", {"-yw10", "--line-ending", "lf", "-", "{dst}"}, "", MixedAt10Lf},
         EndingCase{"crlf_by_default", {"-yw10"}, MixedAt10CrLf, std::nullopt},
         EndingCase{"crlf_asked_for", {"-yw10", "--line-ending=crlf"}, MixedAt10CrLf, std::nullopt}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 // foldwright-cli -w 10 -y < in.txt > out.txt, as fold is used.
 TEST_F(CliProcess, FiltersStandardInputIntoTheFileThatStandardOutputIsRedirectedTo) {
@@ -466,7 +467,7 @@ TEST_P(InformationOnAFullDevice, FailsWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(Options, InformationOnAFullDevice,
                          ::testing::Values(InformationCase{"help", "--help"},
                                            InformationCase{"version", "--version"}),
-                         [](const auto& i) { return std::string(i.param.name); });
+                         testing::NamedCase());
 
 // --- On a terminal ---------------------------------------------------------------------------
 
@@ -767,7 +768,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {"-", "{dst}"},
                          "foldwright-cli: Could not read the source file \"(standard input)\": "
                          "Bad file descriptor.\n"}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 // The notice of an interruption goes to standard error or nowhere, never into a file that took
 // the number of a closed standard error.

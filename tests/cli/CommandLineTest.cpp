@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "tests/support/NamedCase.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"only_options_filter_standard_input", {"-y", "-w", "5"}, "-", "-", "5", true},
         ConvertCase{"one_operand_goes_to_standard_output", {"a"}, "a", "-", "70", false},
         ConvertCase{"one_operand_after_double_dash", {"--", "-y"}, "-y", "-", "70", false}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 struct UsageCase {
     const char* name;
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ambiguous_abbreviation", {"--ver", "a", "b"}, "ambiguous option --ver"},
         UsageCase{"value_for_a_flag", {"--yes=no", "a", "b"}, "unknown option --yes=no"},
         UsageCase{"negative_number_as_option", {"-9", "a", "b"}, "unknown option -9"}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 struct ActionCase {
     const char* name;
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ActionCase{"version", {"--version"}, Action::Version},
                       ActionCase{"help_among_paths", {"a", "b", "c", "--help"}, Action::Help},
                       ActionCase{"version_with_options", {"-y", "--version"}, Action::Version}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 struct LineEndingCase {
     const char* name;
@@ -209,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineEndingCase{"last_counts",
                                      {"--line-ending=lf", "--line-ending=crlf"},
                                      LineEnding::CrLf}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 TEST(CommandLineFlags, SayWhetherToReportSuccessAndProgress) {
     const auto plain = std::get<CommandLine>(Parse({"a", "b"}));

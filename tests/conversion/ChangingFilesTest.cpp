@@ -13,6 +13,7 @@
 
 #include "conversion/RunConversion.h"
 #include "conversion/posix/PosixFileSystem.h"
+#include "tests/support/NamedCase.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/TemporaryFolder.h"
@@ -182,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
     Volumes, FileNumbers,
     ::testing::Values(VolumeCase{"volume_unknown", false, ConversionOutcome::SameFile},
                       VolumeCase{"volume_known", true, ConversionOutcome::Converted}),
-    [](const ::testing::TestParamInfo<VolumeCase>& c) { return std::string(c.param.name); });
+    testing::NamedCase());
 
 struct LockCase {
     const char* name;
@@ -225,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         LockCase{"writing_the_source", true, LOCK_EX, ConversionOutcome::InUse},
         // Several conversions may read one source at once.
         LockCase{"reading_the_source_too", true, LOCK_SH, ConversionOutcome::Converted}),
-    [](const ::testing::TestParamInfo<LockCase>& c) { return std::string(c.param.name); });
+    testing::NamedCase());
 
 TEST_F(ChangingFiles, ConvertAsBeforeWhereTheFileSystemCannotLock) {
     files.locksUnsupported = true;
@@ -306,12 +307,12 @@ TEST_P(Devices, AreNeitherLockedNorTheSameFileAsAnother) {
     EXPECT_EQ(ReadFile(source), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, Devices,
-    ::testing::Values(DeviceCase{"destination_held_by_another_conversion", nullptr, "/dev/null"},
-                      DeviceCase{"one_device_as_source_and_destination", "/dev/null",
-                                 "/dev/./null"}),
-    [](const ::testing::TestParamInfo<DeviceCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, Devices,
+                         ::testing::Values(DeviceCase{"destination_held_by_another_conversion",
+                                                      nullptr, "/dev/null"},
+                                           DeviceCase{"one_device_as_source_and_destination",
+                                                      "/dev/null", "/dev/./null"}),
+                         testing::NamedCase());
 
 }  // namespace
 }  // namespace foldwright

@@ -57,16 +57,21 @@ TEST(WritingThread, WritesEveryBufferInTheOrderHandedOver) {
     EXPECT_EQ(sink.bytes, expected);
 }
 
-TEST(WritingThread, CopiesBytesFromOutsideTheBuffersInBufferSizedWrites) {
+TEST(WritingThread, WritesBytesFromOutsideTheBuffersAfterEverythingHandedOverBefore) {
     FailingSink sink(0);
     WritingThread thread(sink, 16);
+    std::span<char> buffer = thread.first();
+    for (int i = 0; i < 10; ++i) {
+        std::memset(buffer.data(), 'a', 16);
+        buffer = thread.handOver(16);
+    }
     const std::string outside(100, 'x');
-    std::span<char> buffer = thread.writeOutside(outside.data(), outside.size());
+    buffer = thread.writeOutside(outside.data(), outside.size());
     buffer[0] = 'y';
     thread.handOver(1);
     thread.finish();
-    EXPECT_EQ(sink.bytes, outside + "y");
-    EXPECT_EQ(sink.writes, 8);  // six of 16 bytes, one of 4, then the one byte
+    EXPECT_EQ(sink.bytes, std::string(160, 'a') + outside + "y");
+    EXPECT_EQ(sink.writes, 12);  // ten buffers, the bytes outside them in one write, one byte
 }
 
 // The converting thread learns of the failure by the end at the latest, with the system's
