@@ -62,6 +62,9 @@ wait_for Open 1 "the open dialog"
 xdotool type --delay 10 "$(windows_path "$source_file")"
 xdotool key Return
 wait_for Open 0 "the open dialog to close"
+# The main window takes the focus back only after the dialog has gone, later on a busy machine:
+# a key sent before that is lost.
+sleep 1
 
 xdotool key Tab space                                     # cmdSave
 wait_for "Save As" 1 "the save dialog"
@@ -69,6 +72,7 @@ xdotool key End shift+Home                                # it proposes the sour
 xdotool type --delay 10 "$(windows_path "$work/out.txt")"
 xdotool key Return
 wait_for "Save As" 0 "the save dialog to close"
+sleep 1
 
 xdotool key Tab Tab                                       # cmdConvert, txtLW: its text selected
 xdotool type --delay 10 15
