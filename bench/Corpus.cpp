@@ -125,7 +125,8 @@ bool CorpusGenerator::next(std::string& out, std::size_t chunk) {
             }
             appendWord(out);
         } else if (kind_ == CorpusKind::EmptyLines) {
-            out.append(std::min<std::uint64_t>(size_ - written_, chunk), '\n');
+            out.append(static_cast<std::size_t>(std::min<std::uint64_t>(size_ - written_, chunk)),
+                       '\n');
         } else {
             appendLine(out);
         }
@@ -154,7 +155,7 @@ void CorpusGenerator::appendLine(std::string& out) {
             appendWords(out, 100 + below(500), true);
             break;
         case LineShape::Code:
-            out.append(4 * below(4), ' ');
+            out.append(static_cast<std::size_t>(4 * below(4)), ' ');
             appendWords(out, 8 + below(46), false);
             break;
     }
