@@ -111,6 +111,26 @@ BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w70_sse2, CorpusKind::ProseLf, 70,
 BENCHMARK_CAPTURE(WrapCorpus, utf8_heavy_w70_sse2, CorpusKind::Utf8, 70,
                   foldwright::ClassifierPath::Sse2)
     ->Unit(benchmark::kMillisecond);
+// Short and empty lines, which each pay for their ending; and both endings, where LF sources
+// pass through when LF is asked for and CR LF sources have their CRs dropped.
+BENCHMARK_CAPTURE(CopyCorpus, memcpy_code, CorpusKind::Code)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, code_w70, CorpusKind::Code, 70)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, code_w70_lf, CorpusKind::Code, 70,
+                  foldwright::FastestClassifierPath(), foldwright::LineEnding::Lf)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CopyCorpus, memcpy_empty_lines, CorpusKind::EmptyLines)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, empty_lines_w70, CorpusKind::EmptyLines, 70)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, empty_lines_w70_lf, CorpusKind::EmptyLines, 70,
+                  foldwright::FastestClassifierPath(), foldwright::LineEnding::Lf)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w70_lf, CorpusKind::ProseLf, 70,
+                  foldwright::FastestClassifierPath(), foldwright::LineEnding::Lf)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, fits_crlf_w70_lf, CorpusKind::FitsCrLf, 70,
+                  foldwright::FastestClassifierPath(), foldwright::LineEnding::Lf)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w0, CorpusKind::ProseLf, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, prose_lf_w32767, CorpusKind::ProseLf, 32767)
     ->Unit(benchmark::kMillisecond);

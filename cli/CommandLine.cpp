@@ -36,6 +36,11 @@ struct Argv {
         pointers.push_back(nullptr);
     }
     int count() const { return static_cast<int>(texts.size()); }
+    // The arguments from `index` on, in the order that getopt_long has left them.
+    std::span<char* const> from(int index) const {
+        const auto start = static_cast<std::size_t>(index);
+        return std::span(pointers).subspan(start, texts.size() - start);
+    }
 
     std::vector<std::string> texts;
     std::vector<char*> pointers;
@@ -180,8 +185,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(
                 return Refused(code, argv.pointers[static_cast<std::size_t>(optind - 1)]);
         }
     }
-    const auto operands = std::span(argv.pointers).subspan(static_cast<std::size_t>(optind));
-    if (auto error = TakeOperands(operands.first(operands.size() - 1), line)) {
+    if (auto error = TakeOperands(argv.from(optind), line)) {
         return *error;
     }
     return line;

@@ -6,10 +6,11 @@ namespace foldwright::cli {
 
 // The platform's part of InterruptNotice: handlers for the interruptions (Ctrl+C, SIGTERM,
 // SIGHUP; the console's break events on Windows) that write `message` to standard error and
-// then let the interruption end the program as it would have anyway. `message` must stay as it
-// is until the handlers are disarmed; the handler itself may do no more than write it. False
-// when no handler could be installed. Where the system limits the size of files, a write beyond
-// the limit fails for as long, rather than ending the program.
+// then end the program as the interruption does without them: by the signal on POSIX, with
+// STATUS_CONTROL_C_EXIT on Windows. `message` must stay as it is until the handlers are
+// disarmed; the handler itself may do no more than write it. False when no handler could be
+// installed. Where the system limits the size of files, a write beyond the limit fails for as
+// long, rather than ending the program.
 bool ArmInterruptHandlers(std::string_view message);
 // Puts back what the interruptions did before.
 void DisarmInterruptHandlers();

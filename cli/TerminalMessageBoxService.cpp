@@ -30,6 +30,10 @@ int TerminalMessageBoxService::answerQuestion() {
     if (!std::getline(in_, answer)) {
         out_ << '\n' << std::flush;  // end of input: keep the next prompt on a line of its own
     }
+    // A line ends with CR LF too: a Windows console read in binary mode gives both.
+    if (answer.ends_with('\r')) {
+        answer.pop_back();
+    }
     return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" ? YesAnswer
                                                                                 : NoAnswer;
 }

@@ -6,11 +6,11 @@
 # options count however far they are abbreviated, as the program reads them.
 _foldwright_cli_argument_of()
 {
-    case $1 in
-        *=*) ;;
-        -*([yv])w | --w | --wi | --wid | --widt | --width) echo width ;;
-        --l*) [[ --line-ending == "$1"* ]] && echo line-ending ;;
-    esac
+    if [[ $1 =~ ^-[yv]*w$ || ($1 == --w* && --width == "$1"*) ]]; then
+        echo width
+    elif [[ $1 == --l* && --line-ending == "$1"* ]]; then
+        echo line-ending
+    fi
 }
 
 _foldwright_cli()
@@ -20,10 +20,10 @@ _foldwright_cli()
 
     # What the words before this one are: options, their arguments, "--", and up to two
     # operands, SOURCE and DEST.
-    local i expecting= options=true operands=0
+    local i expecting='' options=true operands=0
     for ((i = 1; i < cword; i++)); do
         if [[ $expecting ]]; then
-            expecting=
+            expecting=''
         elif $options && [[ ${words[i]} == -- ]]; then
             options=false
         elif $options && [[ ${words[i]} == -?* ]]; then
@@ -36,18 +36,20 @@ _foldwright_cli()
 
     case $expecting in
         width)
-            COMPREPLY=($(compgen -W '20 40 60 70 72 76 78 80 100' -- "$cur"))
+            mapfile -t COMPREPLY < <(compgen -W '20 40 60 70 72 76 78 80 100' -- "$cur")
             return
             ;;
         line-ending)
-            COMPREPLY=($(compgen -W 'crlf lf' -- "$cur"))
+            mapfile -t COMPREPLY < <(compgen -W 'crlf lf' -- "$cur")
             return
             ;;
     esac
     $split && return
 
     if $options && [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '$(_parse_help "$1")' -- "$cur"))
+        # The options are those that the program's own --help lists; compgen expands the list.
+        # shellcheck disable=SC2016
+        mapfile -t COMPREPLY < <(compgen -W '$(_parse_help "$1")' -- "$cur")
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi

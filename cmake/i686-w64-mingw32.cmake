@@ -18,11 +18,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # older system refuses the program at once instead of failing later on a missing function;
 # tests/support/WindowsImports.cmake holds every imported function against it.
 set(FOLDWRIGHT_WINDOWS_FLOOR 6.1 CACHE INTERNAL "The oldest Windows version the programs support")
+string(REPLACE "." ";" floor ${FOLDWRIGHT_WINDOWS_FLOOR})
+list(GET floor 0 floor_major)
+list(GET floor 1 floor_minor)
 # Every program stands alone: no mingw runtime DLL beside it, only the system's DLLs. No link
 # time in the header, so that one commit always links to the same bytes.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp \
--Wl,--major-os-version,6 -Wl,--minor-os-version,1 \
--Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,1")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
+foreach(part os subsystem)
+    string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT
+        " -Wl,--major-${part}-version,${floor_major} -Wl,--minor-${part}-version,${floor_minor}")
+endforeach()
 # A Release program carries no debugging sections: those of the static runtime libraries alone
 # are a quarter of the program.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

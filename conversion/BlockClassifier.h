@@ -38,11 +38,12 @@ struct ClassifierCarry {
     std::uint64_t continuations = 0;
 };
 
-// Classifies `words` words of 64 bytes from `bytes` into `out`, the first starting at a
-// character boundary or where the word before left `carry`; the `ClassifyLookahead` bytes after
-// them must be readable. A byte starts a character unless it is a continuation byte of a
-// complete and valid UTF-8 sequence (shortest form, no surrogate, at most U+10FFFF), so that
-// every byte that is not valid UTF-8 is a character of its own.
+// Classifies `words` words of 64 bytes from `bytes` into `out` on `path`, which this processor
+// must run (`CanRun`), the first starting at a character boundary or where the word before left
+// `carry`; the `ClassifyLookahead` bytes after them must be readable. A byte starts a character
+// unless it is a continuation byte of a complete and valid UTF-8 sequence (shortest form, no
+// surrogate, at most U+10FFFF), so that every byte that is not valid UTF-8 is a character of its
+// own.
 void ClassifyWords(ClassifierPath path, const char* bytes, std::size_t words, WordClasses* out,
                    ClassifierCarry& carry);
 

@@ -16,6 +16,9 @@ inline constexpr FileHandle NoFileHandle = -1;
 struct FileIdentity {
     std::uint64_t volume = 0;
     std::uint64_t file = 0;
+    // False where the layer could not tell the volume: the file number alone then decides, which
+    // may take two files for one but never one file for two.
+    bool volumeKnown = true;
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
@@ -32,7 +35,10 @@ struct FileFacts {
 
 // Whether two open files are one stored file.
 inline bool SameStoredFile(const FileFacts& a, const FileFacts& b) {
-    return a.isStored && b.isStored && a.identity == b.identity;
+    const FileIdentity& x = a.identity;
+    const FileIdentity& y = b.identity;
+    const bool sameVolume = x.volume == y.volume || !x.volumeKnown || !y.volumeKnown;
+    return a.isStored && b.isStored && x.file == y.file && sameVolume;
 }
 
 // The platform's answer to one call.

@@ -52,19 +52,31 @@ public:
     // comes next.
     static constexpr std::size_t CopyBlock = 32;
     static constexpr std::size_t ShortLine = 4 * CopyBlock;
+    // Room that putShortLine needs.
+    static constexpr std::size_t ShortLineRoom = ShortLine + 2;
     void writeLineFromSlack(const char* data, std::size_t size) {
-        if (size <= ShortLine && ShortLine + 2 <= capacity_ - used_) [[likely]] {
-            char* out = buffer_ + used_;
-            // Two blocks whatever the size, which takes most lines at the usual widths in one go.
-            std::memcpy(out, data, 2 * CopyBlock);
-            for (std::size_t i = 2 * CopyBlock; i < size; i += CopyBlock) {
-                std::memcpy(out + i, data + i, CopyBlock);
-            }
-            putLineEnd(out + size);
-            used_ += size + endSize_;
+        if (size <= ShortLine && ShortLineRoom <= roomSize()) [[likely]] {
+            used_ = static_cast<std::size_t>(putShortLine(room(), data, size) - buffer_);
         } else {
             writeLine(data, size);
         }
+    }
+
+    // For many short lines written in place, each without a call: where the next byte goes, how
+    // many fit before a flush, and how many were put there.
+    char* room() { return buffer_ + used_; }
+    std::size_t roomSize() const { return capacity_ - used_; }
+    void commit(std::size_t count) { used_ += count; }
+    // Puts a line of at most `ShortLine` bytes, read as writeLineFromSlack reads it, and the line
+    // ending at `out`, which has `ShortLineRoom` bytes of room; returns the end of the ending.
+    char* putShortLine(char* out, const char* data, std::size_t size) const {
+        // Two blocks whatever the size, which takes most lines at the usual widths in one go.
+        std::memcpy(out, data, 2 * CopyBlock);
+        for (std::size_t i = 2 * CopyBlock; i < size; i += CopyBlock) {
+            std::memcpy(out + i, data + i, CopyBlock);
+        }
+        putLineEnd(out + size);
+        return out + size + endSize_;
     }
     // Hands everything buffered on, to the sink or to the thread that writes; throws FileError
     // when a write has failed.

@@ -117,9 +117,10 @@ struct Front {
     // Lines consumed but not yet written, because they go out as they stand.
     std::uint64_t runStart = 0;
     std::uint64_t runEnd = 0;
-    bool midLine =
-        false;  // the current text is the rest of a line after a cut, written even if empty
+    // The current text is the rest of a line after a cut, written even if empty.
+    bool midLine = false;
     bool lastAsWritten = true;  // the last line that fitted ended as written lines end
+    bool lastWhole = false;     // and was a whole line, not the rest after a cut
 };
 
 // The place in a ring of `ringMask` + 1 words of a word's classes.
@@ -241,6 +242,7 @@ template <typename View>
                                                   std::uint64_t end, Terminator terminator) {
     const std::uint64_t next = end + LengthOf(terminator);
     front.lastAsWritten = EndsAsWritten(terminator, rule.ending);
+    front.lastWhole = !front.midLine;
     if (view.accelerated() && front.lastAsWritten) {
         PassThrough(rule, view, front, next);
     } else {
@@ -319,6 +321,117 @@ std::uint64_t FindAsWrittenEnd(const WordClasses* ring, std::uint64_t ringMask,
         pendingCr = crs >> 63;
     }
     return asWrittenEnd;
+}
+
+// From the start of a line, the lines that fit in words of ASCII text and end otherwise than
+// the written lines do: each found in the masks and put straight into the writer's buffer with
+// the written ending, a few instructions a line rather than a step. Stops at the first line that
+// it does not take (one that is too long or already ends as written) and where the buffer has
+// no room for the next; looks at no word from `endWord` on.
+// Line ends for as many empty lines as a word has bytes: CR LF, and LF.
+constexpr auto EmptyLines = [] {
+    std::array<std::array<char, 2 * ClassWordBytes>, 2> lines{};
+    for (std::size_t i = 0; i < lines[0].size(); ++i) {
+        lines[0][i] = i % 2 == 0 ? '\r' : '\n';
+        lines[1][i] = '\n';
+    }
+    return lines;
+}();
+
+// The empty lines from `bit` of a word on, all ended as the one at `bit` is, by an LF alone or
+// by a CR LF: how many of them the word holds whole; 0 for other terminators.
+unsigned EmptyLinesAt(const WordClasses& classes, unsigned bit) {
+    const std::uint64_t ends = classes.ends >> bit;
+    const std::uint64_t crs = classes.crs >> bit;
+    if ((crs & 1) == 0) {
+        return static_cast<unsigned>(std::countr_one(ends & ~crs));
+    }
+    // CR LF pairs: a CR at every even bit and an LF at every odd one.
+    constexpr std::uint64_t EvenBits = 0x5555555555555555u;
+    return static_cast<unsigned>(std::countr_zero(~ends | (crs ^ EvenBits))) / 2;
+}
+
+template <typename View>
+[[gnu::noinline]] void RewriteFittingLines(const Rule& rule, View& view, Front& front,
+                                           std::uint64_t endWord) {
+    TextWriter& destination = *rule.destination;
+    const std::size_t width = std::min(rule.reach - 1, TextWriter::ShortLine);
+    std::uint64_t word = (front.text - rule.origin) / ClassWordBytes;
+    unsigned first = static_cast<unsigned>((front.text - rule.origin) % ClassWordBytes);
+    FlushRun(rule, view, front);
+    char* const begin = destination.room();
+    char* out = begin;
+    char* const outEnd = begin + destination.roomSize();
+    std::uint64_t text = front.text;
+    const char* line = view.at(text);
+    for (bool going = true; going && word < endWord; ++word) {
+        const WordClasses& classes = view.classified(word);
+        if (classes.starts != AllBits) {
+            break;
+        }
+        const std::uint64_t wordStart = rule.origin + word * ClassWordBytes;
+        const std::uint64_t lfs = classes.ends & ~classes.crs;
+        std::uint64_t ends = classes.ends & BitsFrom(first);
+        first = 0;
+        while (ends != 0) {
+            const unsigned bit = LowestBit(ends);
+            const auto size = static_cast<std::size_t>(wordStart + bit - text);
+            std::size_t terminator = 1;
+            if ((classes.crs >> bit) & 1) {
+                if (bit + 1 < ClassWordBytes) {
+                    terminator += (lfs >> (bit + 1)) & 1;
+                } else if (word + 1 < endWord) {
+                    const WordClasses& next = view.classified(word + 1);
+                    terminator += next.ends & ~next.crs & 1;
+                } else {
+                    going = false;
+                    break;
+                }
+            }
+            const bool asWritten =
+                rule.ending == LineEnding::CrLf ? terminator == 2 : ((lfs >> bit) & 1) != 0;
+            const unsigned empty = size == 0 && !asWritten ? EmptyLinesAt(classes, bit) : 0;
+            if (empty > 0 && static_cast<std::size_t>(outEnd - out) >= EmptyLines[0].size()) {
+                // A run of empty lines, in one copy.
+                const std::size_t lineEnd = rule.ending == LineEnding::CrLf ? 2 : 1;
+                std::memcpy(out, EmptyLines[rule.ending == LineEnding::Lf].data(),
+                            EmptyLines[0].size());
+                out += empty * lineEnd;
+                text += empty * terminator;
+                line += empty * terminator;
+                const unsigned next = bit + empty * static_cast<unsigned>(terminator);
+                if (next == ClassWordBytes) {
+                    break;
+                }
+                ends &= BitsFrom(next);
+                continue;
+            }
+            if (size > width || asWritten ||
+                static_cast<std::size_t>(outEnd - out) < TextWriter::ShortLineRoom) {
+                going = false;
+                break;
+            }
+            out = destination.putShortLine(out, line, size);
+            text += size + terminator;
+            line += size + terminator;
+            if (bit + terminator >= ClassWordBytes) {
+                // The next word's first byte may be the LF of a CR LF that ends this one.
+                first = static_cast<unsigned>(bit + terminator - ClassWordBytes);
+                break;
+            }
+            ends &= BitsFrom(bit + static_cast<unsigned>(terminator));
+        }
+        // A line that goes on into the next word, already too long to be taken here.
+        if (text < wordStart + ClassWordBytes && wordStart + ClassWordBytes - text > width) {
+            break;
+        }
+    }
+    destination.commit(static_cast<std::size_t>(out - begin));
+    if (text != front.text) {
+        front.text = text;
+        front.lastAsWritten = false;
+        front.lastWhole = true;
+    }
 }
 
 // Works on source offsets: the buffered bytes are classified a chunk at a time into bit masks
@@ -450,15 +563,20 @@ private:
         // marked as a line end where no byte is.
         const std::uint64_t wholeWords = ended_ ? tailWord_ : endWord_;
         do {
-            // Tried where the line before ended as written, which keeps other sources from
-            // paying.
-            if (!front.midLine && wordWide && front.lastAsWritten) {
+            // Each tried where the line before took the same way, which keeps other sources
+            // from paying.
+            if (front.midLine) {
+                continue;
+            }
+            if (front.lastAsWritten && wordWide) {
                 const std::uint64_t end =
                     FindAsWrittenEnd(view.ring, view.ringMask, wholeWords, rule.origin, front.text,
                                      rule.reach - 1, rule.ending);
                 if (end != front.text) {
                     PassThrough(rule, view, front, end);
                 }
+            } else if (!front.lastAsWritten && front.lastWhole) {
+                RewriteFittingLines(rule, view, front, wholeWords);
             }
         } while (WrapStep(rule, view, front));
         front_ = front;

@@ -1,10 +1,13 @@
 // Feeds random sources, widths and block sizes to the streaming WrapLines and checks its output
 // against the literal in-memory model and against the rules that every output must keep.
 //
-// Input: two bytes that choose the width, one that chooses the block and read sizes, then the
-// source itself. At the widths next to 32767 the source is repeated to more than 40 000 bytes
-// and read in blocks of up to 2 KiB, so that lines longer than the width, and far longer than the
-// reader's blocks, are reached from short inputs. Both classifier paths run on every input.
+// Input: two bytes that choose the width, one that chooses the block and read sizes, the line
+// ending and the path that runs the rule without its accelerators, then the source itself. At the
+// widths next to 32767, for one input in four, the source is repeated to more than 34 000 bytes and
+// read in blocks of up to 2 KiB (reads of up to 448 bytes, when reads are cut short), so that lines
+// longer than the width, and far longer than the reader's blocks, are reached from short inputs.
+// Both classifier paths run on every other input with the accelerators, and one of them without; a
+// repeated source runs once, with the accelerators, on either path.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include "conversion/ByteOrderMark.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/WrapInMemory.h"
+#include "tests/support/WrapWays.h"
 
 namespace {
 
@@ -41,21 +45,38 @@ int WidthFrom(std::uint8_t selector, std::uint8_t value) {
     return selector < 0xF8 ? 32767 - value : -32768 + value;
 }
 
-// The written lines, without their CR LF; false when some line does not end with CR LF or a
-// CR or LF stands anywhere else.
-bool SplitWrittenLines(std::string_view output, std::vector<std::string_view>& lines) {
+// FNV-1a of the input: the one in four inputs at the widest widths whose source is repeated
+// changes with every byte, so that the fuzzer's mutations of such an input mostly run cheap.
+std::uint32_t Hash(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash = (hash ^ data[i]) * 16777619u;
+    }
+    return hash;
+}
+
+// The written lines, without their line ends; false when some line does not end with
+// `lineEnd` or a CR or LF stands anywhere else.
+bool SplitWrittenLines(std::string_view output, std::string_view lineEnd,
+                       std::vector<std::string_view>& lines) {
     while (!output.empty()) {
-        const std::size_t end = output.find_first_of("\r\n");
-        if (end == std::string_view::npos || output.substr(end, 2) != "\r\n") {
+        const std::size_t lf = output.find('\n');
+        if (lf == std::string_view::npos || lf + 1 < lineEnd.size()) {
             return false;
         }
-        lines.push_back(output.substr(0, end));
-        output.remove_prefix(end + 2);
+        const std::size_t end = lf + 1 - lineEnd.size();
+        const std::string_view line = output.substr(0, end);
+        if (output.substr(end, lineEnd.size()) != lineEnd ||
+            line.find('\r') != std::string_view::npos) {
+            return false;
+        }
+        lines.push_back(line);
+        output.remove_prefix(lf + 1);
     }
     return true;
 }
 
-void CheckRules(std::string_view source, int width, std::string_view output,
+void CheckRules(std::string_view source, int width, LineEnding ending, std::string_view output,
                 std::uint64_t overlongLines) {
     if (source.starts_with(Utf8ByteOrderMark)) {
         if (!output.starts_with(Utf8ByteOrderMark)) {
@@ -65,13 +86,14 @@ void CheckRules(std::string_view source, int width, std::string_view output,
         output.remove_prefix(Utf8ByteOrderMark.size());
     }
     std::vector<std::string_view> pieces;
-    if (!SplitWrittenLines(output, pieces)) {
-        Fail("a written line does not end with CR LF", source, width);
+    if (!SplitWrittenLines(output, ending == LineEnding::Lf ? "\n" : "\r\n", pieces)) {
+        Fail("a written line does not end with the chosen line ending", source, width);
     }
     const std::size_t limit = static_cast<std::size_t>(std::max(width, 0));
     std::uint64_t longer = 0;
     for (const std::string_view piece : pieces) {
-        if (testing::ReferenceCharacters(piece).size() > limit) {
+        // No more characters than bytes.
+        if (piece.size() > limit && testing::ReferenceLength(piece) > limit) {
             ++longer;
             if (piece.find(' ') != std::string_view::npos) {
                 Fail("a line longer than the width holds a blank", source, width);
@@ -82,20 +104,26 @@ void CheckRules(std::string_view source, int width, std::string_view output,
         Fail("the count of lines longer than the width is wrong", source, width);
     }
     // The pieces of each line, joined with one blank, give back the line. Each piece makes the
-    // join longer, so the first time it equals the line is where the line's pieces end.
+    // join longer, so the first time it reaches the line's end is where the line's pieces end.
     std::size_t next = 0;
-    for (const std::string& line : testing::ReferenceLines(source)) {
-        if (next == pieces.size()) {
-            Fail("a line was lost", source, width);
-        }
-        std::string joined(pieces[next++]);
-        while (joined != line) {
-            if (joined.size() >= line.size() || next == pieces.size() ||
-                std::string_view(line).substr(0, joined.size()) != joined) {
+    for (const std::string_view line : testing::ReferenceLines(source)) {
+        std::size_t joined = 0;  // bytes of the line that the pieces so far give back
+        for (;;) {
+            if (next == pieces.size()) {
+                Fail("a line was lost", source, width);
+            }
+            const std::string_view piece = pieces[next++];
+            if (line.substr(joined, piece.size()) != piece) {
                 Fail("the pieces of a line do not give back the line", source, width);
             }
-            joined += ' ';
-            joined += pieces[next++];
+            joined += piece.size();
+            if (joined == line.size()) {
+                break;
+            }
+            if (line[joined] != ' ') {
+                Fail("the pieces of a line do not give back the line", source, width);
+            }
+            ++joined;
         }
     }
     if (next != pieces.size()) {
@@ -111,31 +139,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const int width = WidthFrom(data[0], data[1]);
     std::size_t blockSize = 1 + data[2] % 32;
-    const std::size_t maxRead = data[2] >= 128 ? 1 + data[2] % 7 : static_cast<std::size_t>(-1);
+    constexpr std::size_t WholeReads = static_cast<std::size_t>(-1);
+    std::size_t maxRead = data[2] >= 128 ? 1 + data[2] % 7 : WholeReads;
+    const LineEnding ending = (data[2] & 0x20) != 0 ? LineEnding::Lf : LineEnding::CrLf;
+    // The path that runs the rule without its accelerators, and a repeated source with them.
+    const ClassifierPath plainPath =
+        (data[2] & 0x40) != 0 ? ClassifierPath::Vector : ClassifierPath::Portable;
     std::string source(reinterpret_cast<const char*>(data + 3), size - 3);
-    if (width >= 32000 && !source.empty()) {
+    const bool repeated = width >= 32000 && !source.empty() && Hash(data, size) % 4 == 0;
+    if (repeated) {
         const std::string body = source;
-        while (source.size() < 40000) {
+        while (source.size() < 34000) {
             source += body;
         }
         blockSize *= 64;
+        maxRead = maxRead == WholeReads ? WholeReads : maxRead * 64;
     }
 
-    const auto expected = testing::ReferenceWrap(source, width);
-    for (const ClassifierPath path : {ClassifierPath::Portable, ClassifierPath::Vector}) {
-        const auto actual = testing::WrapInMemory(source, static_cast<LineWidth>(width), blockSize,
-                                                  maxRead, {path});
+    const auto expected = testing::ReferenceWrap(source, width, ending);
+    const auto check = [&](const WrapSettings& way, std::size_t block, std::size_t read,
+                           const char* rule) {
+        const auto actual =
+            testing::WrapInMemory(source, static_cast<LineWidth>(width), block, read, way, ending);
         if (actual.output != expected.output || actual.overlongLines != expected.overlongLines) {
-            Fail(path == ClassifierPath::Portable ? "small blocks differ from the model (portable)"
-                                                  : "small blocks differ from the model (vector)",
-                 source, width);
+            Fail((std::string(rule) + ", " + testing::NameOf(way)).c_str(), source, width);
         }
+    };
+    // A repeated source, ten to a hundred times longer than the others, runs once, on the path
+    // that its third byte chooses.
+    check({plainPath, repeated}, blockSize, maxRead,
+          repeated ? "small blocks differ from the model"
+                   : "small blocks without the accelerators differ from the model");
+    if (!repeated) {
+        check({ClassifierPath::Portable, true}, blockSize, maxRead,
+              "small blocks differ from the model");
+        check({ClassifierPath::Vector, true}, blockSize, maxRead,
+              "small blocks differ from the model");
+        // Blocks as large as most inputs: the source is read whole at once.
+        check({}, 4096, WholeReads, "large blocks differ from the model");
     }
-    // Blocks as large as most inputs: the source is read whole at once.
-    const auto whole = testing::WrapInMemory(source, static_cast<LineWidth>(width), 4096);
-    if (whole.output != expected.output || whole.overlongLines != expected.overlongLines) {
-        Fail("large blocks differ from the model", source, width);
-    }
-    CheckRules(source, width, whole.output, whole.overlongLines);
+    CheckRules(source, width, ending, expected.output, expected.overlongLines);
     return 0;
+}
+
+// The address checker keeps freed memory from reuse for a while, to catch late uses: the model's
+// vectors of characters fill its default 256 MB within seconds, and every fresh page then costs
+// a fault. A smaller quarantine still spans many inputs.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=32";
 }

@@ -79,6 +79,16 @@ constexpr const ControlDesign& Control(ControlId id) {
     return Controls[static_cast<std::size_t>(id)];
 }
 
+// Each path label shows the file that the button beside it chooses.
+struct PathChoice {
+    ControlId button;
+    ControlId label;
+};
+inline constexpr PathChoice PathChoices[] = {
+    {ControlId::cmdSource, ControlId::lblSource},
+    {ControlId::cmdSave, ControlId::lblSave},
+};
+
 // The identity of a row of `Controls`.
 constexpr ControlId IdOf(const ControlDesign& design) {
     return static_cast<ControlId>(&design - Controls);

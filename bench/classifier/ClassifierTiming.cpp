@@ -2,7 +2,7 @@
 // builds that have no Google Benchmark (the 32-bit Windows build, run under Wine): megabytes
 // (10^6 bytes) of source per second, the median of several rounds, for the classification
 // alone and for the whole wrapping (WrapLines at width 70, written to a sink that drops the
-// bytes).
+// bytes). Every path's result is compared with the portable path's.
 //   foldwright-classifier-timing [MIB [ROUNDS]]
 #include <algorithm>
 #include <chrono>
@@ -76,18 +76,51 @@ std::uint64_t Wrap(ClassifierPath path, const std::string& source) {
     return sink.written;
 }
 
-// The median of `rounds` timings of `run`, in MB/s of `bytes`.
+// One timing of `run`, in MB/s of `bytes`.
 template <typename Run>
-double MedianMegabytesPerSecond(std::size_t bytes, int rounds, Run run) {
-    std::vector<double> rates;
-    for (int round = 0; round < rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-        rates.push_back(static_cast<double>(bytes) / 1e6 / seconds.count());
-    }
+double MegabytesPerSecond(std::size_t bytes, Run run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    return static_cast<double>(bytes) / 1e6 / seconds.count();
+}
+
+double Median(std::vector<double> rates) {
     std::sort(rates.begin(), rates.end());
     return rates[rates.size() / 2];
+}
+
+// Times every path `rounds` times on `corpus`, the paths' runs interleaved so that a busy
+// moment of the machine falls on all of them alike, and prints their medians. Returns whether
+// every path gave the portable path's classes and output.
+bool TimePaths(const Corpus& corpus, std::uint64_t size, int rounds) {
+    std::string source = foldwright::bench::MakeCorpus(corpus.kind, size);
+    const std::size_t bytes = source.size();
+    source.append(foldwright::ClassifyLookahead, '\0');
+    const std::uint64_t expectedDigest = Classify(ClassifierPath::Portable, source).digest;
+    const std::uint64_t expectedWritten = Wrap(ClassifierPath::Portable, source);
+    const std::vector<ClassifierPath> paths = foldwright::testing::ClassifierPaths();
+    std::vector<std::vector<double>> classifying(paths.size());
+    std::vector<std::vector<double>> wrapping(paths.size());
+    bool same = true;
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            classifying[k].push_back(MegabytesPerSecond(bytes, [&] {
+                same = Classify(paths[k], source).digest == expectedDigest && same;
+            }));
+            wrapping[k].push_back(MegabytesPerSecond(
+                bytes, [&] { same = Wrap(paths[k], source) == expectedWritten && same; }));
+        }
+    }
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        std::printf("%-14s %-9s %18.0f %16.0f\n", corpus.name,
+                    foldwright::testing::NameOf(paths[k]), Median(classifying[k]),
+                    Median(wrapping[k]));
+    }
+    if (!same) {
+        std::printf("  a vector path's result differs from the portable path's\n");
+    }
+    return same;
 }
 
 }  // namespace
@@ -103,27 +136,7 @@ int main(int argc, char** argv) {
                 "WrapLines MB/s");
     bool same = true;
     for (const Corpus& corpus : Corpora) {
-        std::string source =
-            foldwright::bench::MakeCorpus(corpus.kind, std::uint64_t{mebibytes} << 20);
-        const std::size_t size = source.size();
-        source.append(foldwright::ClassifyLookahead, '\0');
-        const Classified expected = Classify(ClassifierPath::Portable, source);
-        const std::uint64_t expectedWritten = Wrap(ClassifierPath::Portable, source);
-        for (const ClassifierPath path : foldwright::testing::ClassifierPaths()) {
-            Classified classified;
-            const double classifying = MedianMegabytesPerSecond(
-                size, rounds, [&] { classified = Classify(path, source); });
-            std::uint64_t written = 0;
-            const double wrapping =
-                MedianMegabytesPerSecond(size, rounds, [&] { written = Wrap(path, source); });
-            std::printf("%-14s %-9s %18.0f %16.0f\n", corpus.name,
-                        foldwright::testing::NameOf(path), classifying, wrapping);
-            if (classified.digest != expected.digest || written != expectedWritten) {
-                std::printf("  the %s path's result differs from the portable path's\n",
-                            foldwright::testing::NameOf(path));
-                same = false;
-            }
-        }
+        same = TimePaths(corpus, std::uint64_t{mebibytes} << 20, rounds) && same;
     }
     return same ? 0 : 1;
 }

@@ -78,48 +78,85 @@ template <typename Bytes>
     leads.four = four;
 }
 
-// The words one after the other, each as vectors of `Isa::Bytes`; `Isa::Bits` gives the high
-// bit of each byte of a vector as a mask, the first byte lowest.
+// The classes of 32 bytes, one bit per byte, the first byte lowest: half a word, so that a
+// 32-bit processor builds them in its own registers.
+struct HalfClasses {
+    std::uint32_t blanks = 0;
+    std::uint32_t crs = 0;
+    std::uint32_t ends = 0;
+    std::uint32_t high = 0;  // bytes of 80 to FF
+};
+
+inline constexpr std::size_t HalfBytes = ClassWordBytes / 2;
+
+inline std::uint64_t Join(std::uint32_t low, std::uint32_t high) {
+    return low | std::uint64_t{high} << 32;
+}
+
+// `Isa::Bits` gives the high bit of each byte of a vector of `Isa::Bytes` as a mask, the first
+// byte lowest.
+template <typename Isa>
+[[gnu::always_inline]] inline void ClassifyHalf(const char* p, HalfClasses& half) {
+    using Bytes = typename Isa::Bytes;
+    Bytes any = {};
+    for (unsigned at = 0; at < HalfBytes; at += sizeof(Bytes)) {
+        Bytes bytes;
+        Load(p + at, bytes);
+        const Bytes crs = bytes == '\r';
+        half.blanks |= Isa::Bits(bytes == ' ') << at;
+        half.crs |= Isa::Bits(crs) << at;
+        half.ends |= Isa::Bits(crs | (bytes == '\n')) << at;
+        any |= bytes;
+    }
+    half.high = Isa::Bits(any);
+}
+
+// The valid lead bytes of 32 bytes, as `Leads` marks them.
+struct HalfLeads {
+    std::uint32_t twoOrMore = 0;
+    std::uint32_t threeOrMore = 0;
+    std::uint32_t four = 0;
+};
+
+template <typename Isa>
+[[gnu::always_inline]] inline void FindHalfLeads(const char* p, HalfLeads& half) {
+    using Bytes = typename Isa::Bytes;
+    for (unsigned at = 0; at < HalfBytes; at += sizeof(Bytes)) {
+        Leads<Bytes> leads;
+        FindLeads(p + at, leads);
+        half.twoOrMore |= Isa::Bits(leads.twoOrMore) << at;
+        half.threeOrMore |= Isa::Bits(leads.threeOrMore) << at;
+        half.four |= Isa::Bits(leads.four) << at;
+    }
+}
+
+// The words one after the other, as vectors of `Isa::Bytes`.
 template <typename Isa>
 [[gnu::always_inline]] inline void ClassifyVectorWords(const char* p, std::size_t words,
                                                        WordClasses* out, ClassifierCarry& carry) {
-    using Bytes = typename Isa::Bytes;
-    constexpr std::size_t Width = sizeof(Bytes);
     std::uint64_t continuations = carry.continuations;
     for (std::size_t i = 0; i < words; ++i, p += ClassWordBytes) {
-        std::uint64_t blanks = 0;
-        std::uint64_t crs = 0;
-        std::uint64_t lfs = 0;
-        Bytes any = {};
-        for (std::size_t at = 0; at < ClassWordBytes; at += Width) {
-            Bytes bytes;
-            Load(p + at, bytes);
-            blanks |= std::uint64_t{Isa::Bits(bytes == ' ')} << at;
-            crs |= std::uint64_t{Isa::Bits(bytes == '\r')} << at;
-            lfs |= std::uint64_t{Isa::Bits(bytes == '\n')} << at;
-            any |= bytes;
-        }
+        HalfClasses low;
+        HalfClasses high;
+        ClassifyHalf<Isa>(p, low);
+        ClassifyHalf<Isa>(p + HalfBytes, high);
         WordClasses& classes = out[i];
-        classes.blanks = blanks;
-        classes.crs = crs;
-        classes.ends = crs | lfs;
-        if (Isa::Bits(any) == 0) {
+        classes.blanks = Join(low.blanks, high.blanks);
+        classes.crs = Join(low.crs, high.crs);
+        classes.ends = Join(low.ends, high.ends);
+        if ((low.high | high.high) == 0) {
             // ASCII: no continuation byte, so none of a sequence from the word before either.
             classes.starts = ~std::uint64_t{0};
             continuations = 0;
             continue;
         }
-        std::uint64_t twoOrMore = 0;
-        std::uint64_t threeOrMore = 0;
-        std::uint64_t four = 0;
-        for (std::size_t at = 0; at < ClassWordBytes; at += Width) {
-            Leads<Bytes> leads;
-            FindLeads(p + at, leads);
-            twoOrMore |= std::uint64_t{Isa::Bits(leads.twoOrMore)} << at;
-            threeOrMore |= std::uint64_t{Isa::Bits(leads.threeOrMore)} << at;
-            four |= std::uint64_t{Isa::Bits(leads.four)} << at;
-        }
-        classes.starts = CharacterStarts(twoOrMore, threeOrMore, four, continuations);
+        HalfLeads lowLeads;
+        HalfLeads highLeads;
+        FindHalfLeads<Isa>(p, lowLeads);
+        FindHalfLeads<Isa>(p + HalfBytes, highLeads);
+        classes.starts = CharacterStarts(Join(lowLeads.twoOrMore, highLeads.twoOrMore),
+                                         Join(lowLeads.threeOrMore, highLeads.threeOrMore),
+                                         Join(lowLeads.four, highLeads.four), continuations);
     }
     carry.continuations = continuations;
 }

@@ -2,39 +2,11 @@
 
 #include <windows.h>
 
-#include "conversion/CodePoint.h"
-#include "conversion/Utf8.h"
+#include "conversion/windows/WideText.h"
 
 namespace foldwright {
 
 namespace {
-
-void AppendUtf16(std::wstring& out, char32_t c) {
-    if (c < 0x10000) {
-        out += static_cast<wchar_t>(c);
-        return;
-    }
-    c -= 0x10000;
-    out += static_cast<wchar_t>(0xD800 + (c >> 10));
-    out += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
-}
-
-std::optional<std::wstring> Utf16(std::string_view text) {
-    std::wstring wide;
-    wide.reserve(text.size());
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        const std::size_t length = CharLength(p, end);
-        const auto* bytes = reinterpret_cast<const unsigned char*>(p);
-        if (bytes[0] == 0 || (length == 1 && bytes[0] >= 0x80)) {
-            return std::nullopt;
-        }
-        AppendUtf16(wide, CodePoint(std::string_view(p, length)));
-        p += length;
-    }
-    return wide;
-}
 
 // The "\\?\" form, which lifts the length limit but takes the path exactly as written, so it is
 // made from the full path that the system's own rules give.
@@ -45,20 +17,22 @@ std::wstring WithoutLengthLimit(const std::wstring& path) {
     }
     std::wstring full(size, L'\0');
     full.resize(GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
-    if (full.rfind(L"\\\\?\\", 0) == 0) {
-        return full;
-    }
     if (full.rfind(L"\\\\", 0) == 0) {
         return L"\\\\?\\UNC\\" + full.substr(2);
     }
     return L"\\\\?\\" + full;
 }
 
+// "\\.\" names a device and "\\?\" has no limit already: the system takes both as written.
+bool TakenAsWritten(const std::wstring& path) {
+    return path.rfind(L"\\\\.\\", 0) == 0 || path.rfind(L"\\\\?\\", 0) == 0;
+}
+
 }  // namespace
 
 std::optional<std::wstring> WidePath(std::string_view path) {
-    std::optional<std::wstring> wide = Utf16(path);
-    if (wide && wide->size() >= MAX_PATH) {
+    std::optional<std::wstring> wide = ExactWideFromUtf8(path);
+    if (wide && wide->size() >= MAX_PATH && !TakenAsWritten(*wide)) {
         return WithoutLengthLimit(*wide);
     }
     return wide;

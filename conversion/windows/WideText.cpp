@@ -1,21 +1,43 @@
 #include "conversion/windows/WideText.h"
 
-#include <windows.h>
+#include "conversion/CodePoint.h"
+#include "conversion/Utf8.h"
 
 namespace foldwright {
 
-std::wstring WideFromUtf8(std::string_view text) {
-    if (text.empty()) {
-        return {};
+namespace {
+
+constexpr char32_t ReplacementCharacter = 0xFFFD;
+
+void AppendUtf16(std::wstring& out, char32_t c) {
+    if (c < 0x10000) {
+        out += static_cast<wchar_t>(c);
+        return;
     }
-    const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
-    return wide;
+    c -= 0x10000;
+    out += static_cast<wchar_t>(0xD800 + (c >> 10));
+    out += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
 }
 
-namespace {
+// Converts `text`; a stray byte becomes U+FFFD, or ends the conversion with nothing when
+// `exact`, as a NUL does then.
+std::optional<std::wstring> Utf16(std::string_view text, bool exact) {
+    std::wstring wide;
+    wide.reserve(text.size());
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const std::size_t length = CharLength(p, end);
+        const auto lead = static_cast<unsigned char>(*p);
+        const bool stray = length == 1 && lead >= 0x80;
+        if (exact && (stray || lead == 0)) {
+            return std::nullopt;
+        }
+        AppendUtf16(wide, stray ? ReplacementCharacter : CodePoint(std::string_view(p, length)));
+        p += length;
+    }
+    return wide;
+}
 
 void AppendCodePoint(std::string& out, char32_t c) {
     const auto byte = [](char32_t value) { return static_cast<char>(value); };
@@ -45,6 +67,14 @@ bool IsLowSurrogate(wchar_t c) {
 }
 
 }  // namespace
+
+std::optional<std::wstring> ExactWideFromUtf8(std::string_view text) {
+    return Utf16(text, true);
+}
+
+std::wstring WideFromUtf8(std::string_view text) {
+    return *Utf16(text, false);
+}
 
 std::string Utf8FromWide(std::wstring_view text) {
     std::string out;

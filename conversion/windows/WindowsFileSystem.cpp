@@ -1,11 +1,13 @@
 #include "conversion/windows/WindowsFileSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include <windows.h>
 
 #include "conversion/windows/WidePath.h"
+#include "conversion/windows/WideText.h"
 
 namespace foldwright {
 
@@ -41,11 +43,50 @@ SystemResult Open(const std::string& path, DWORD access, DWORD disposition, File
     return {};
 }
 
-std::string Utf8(const wchar_t* text, int length) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
-    return out;
+std::uint64_t Wide(DWORD high, DWORD low) {
+    return static_cast<std::uint64_t>(high) << 32 | low;
+}
+
+// FILE_ID_INFO of Windows 8, which the headers keep from a program for Windows 7; there, the
+// call that asks for it fails and this is not needed.
+constexpr auto FileIdClass = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
+struct FileIdInformation {
+    ULONGLONG volumeSerialNumber;
+    BYTE fileId[16];
+};
+
+// What the system tells of a file on a disk. Wine gives no BY_HANDLE_FILE_INFORMATION for a
+// standard handle redirected from a file, but its file number, without the volume, and its
+// size; the number alone then stands for the file.
+SystemResult InspectStoredFile(HANDLE handle, FileFacts& facts) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandle(handle, &information)) {
+        facts.identity = {information.dwVolumeSerialNumber,
+                          Wide(information.nFileIndexHigh, information.nFileIndexLow)};
+        facts.isRegular = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        facts.size = Wide(information.nFileSizeHigh, information.nFileSizeLow);
+        facts.isStored = true;
+        return {};
+    }
+    const DWORD failure = GetLastError();
+    FileIdInformation id{};
+    FILE_STANDARD_INFO standard{};
+    LARGE_INTEGER size{};
+    if (!GetFileInformationByHandleEx(handle, FileIdClass, &id, sizeof id) ||
+        !GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) ||
+        !GetFileSizeEx(handle, &size)) {
+        return Failure(failure);
+    }
+    // The 128-bit number folded: one file keeps one number, two files may share it.
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, id.fileId, sizeof low);
+    std::memcpy(&high, id.fileId + sizeof low, sizeof high);
+    facts.identity = {id.volumeSerialNumber, low ^ high, id.volumeSerialNumber != 0};
+    facts.isRegular = !standard.Directory;
+    facts.size = static_cast<std::uint64_t>(size.QuadPart);
+    facts.isStored = true;
+    return {};
 }
 
 }  // namespace
@@ -64,19 +105,7 @@ SystemResult WindowsFileSystem::inspect(FileHandle file, FileFacts& facts) {
         facts = {};  // NUL, CON, other devices and pipes: never the same file, never locked
         return {};
     }
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(handle, &information)) {
-        return LastFailure();
-    }
-    const auto wide = [](DWORD high, DWORD low) {
-        return static_cast<std::uint64_t>(high) << 32 | low;
-    };
-    facts.identity = {information.dwVolumeSerialNumber,
-                      wide(information.nFileIndexHigh, information.nFileIndexLow)};
-    facts.isRegular = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    facts.isStored = true;
-    facts.size = wide(information.nFileSizeHigh, information.nFileSizeLow);
-    return {};
+    return InspectStoredFile(handle, facts);
 }
 
 SystemResult WindowsFileSystem::lock(FileHandle file, LockKind kind) {
@@ -151,7 +180,7 @@ std::string WindowsFileSystem::reason(int code) const {
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, static_cast<DWORD>(code), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
         reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string words = length > 0 ? Utf8(text, static_cast<int>(length)) : std::string();
+    std::string words = Utf8FromWide(std::wstring_view(text, length));
     LocalFree(text);
     // The system ends its sentences with a full stop and a line break; the messages that quote
     // them do not.

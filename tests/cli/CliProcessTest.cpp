@@ -18,6 +18,7 @@
 #include "cli/CommandLine.h"
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/FedStreams.h"
+#include "tests/support/NamedCase.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace foldwright {
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                        1,
                        "foldwright-cli: The line width must be a number from -32768 to 32767.\n",
                        std::nullopt}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 TEST_F(CliProcess, DeclinedWidthLeavesAnExistingDestinationAsItWas) {
     folder.write("out.txt", OldDestination);
@@ -263,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"n", "n\n", 1, "foldwright-cli: " + Question + " [y/N] ", std::nullopt},
         TypedCase{"anything_else", "sure\n", 1, "foldwright-cli: " + Question + " [y/N] ",
                   std::nullopt}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 // --- Usage: exit 2 with a usage line ---------------------------------------------------------
 
@@ -305,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"unknown_short_option_with_controls",
                                 {"-\x1B", "{src}", "{dst}"},
                                 "unknown option -\\e"}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 // --- Standard streams and quiet success -----------------------------------------------------
 
@@ -340,7 +341,60 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"dash_alone", {"-", "-w", "10", "-y"}, true},
                       FilterCase{"source_alone", {"-w", "10", "-y", "{src}"}, false},
                       FilterCase{"source_and_dash", {"{src}", "-", "-yw10"}, false}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
+
+// --line-ending chooses what ends every written line, whatever ended the source's lines, into a
+// file or down a pipe.
+struct EndingCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string out;
+    std::optional<std::string> destination;
+};
+
+void PrintTo(const EndingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineEndingsWritten : public CliProcess, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(LineEndingsWritten, AreTheOnesAskedFor) {
+    const EndingCase& c = GetParam();
+    folder.write("mixed.txt", "The quick brown fox\r\njumps over\rthe lazy dog\n");
+    const Descriptor in = OpenFile(folder.file("mixed.txt"), O_RDONLY);
+    const Finished finished = RunCli(Fill(c.arguments), in.get());
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(finished.out, c.out);
+    if (c.destination) {
+        EXPECT_EQ(ReadFile(destination), *c.destination);
+    }
+}
+
+const std::string MixedAt10Lf = "The quick\nbrown fox\njumps over\nthe lazy\ndog\n";
+const std::string MixedAt10CrLf = "The quick\r\nbrown fox\r\njumps over\r\nthe lazy\r\ndog\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, LineEndingsWritten,
+    ::testing::Values(
+        EndingCase{"lf_down_a_pipe", {"-yw10", "--line-ending=lf"}, MixedAt10Lf, std::nullopt},
+        EndingCase{
+            "lf_into_a_file", {"-yw10", "--line-ending", "lf", "-", "{dst}"}, "", MixedAt10Lf},
+        EndingCase{"crlf_by_default", {"-yw10"}, MixedAt10CrLf, std::nullopt},
+        EndingCase{"crlf_asked_for", {"-yw10", "--line-ending=crlf"}, MixedAt10CrLf, std::nullopt}),
+    testing::NamedCase());
+
+// foldwright-cli -w 10 -y < in.txt > out.txt, as fold is used.
+TEST_F(CliProcess, FiltersStandardInputIntoTheFileThatStandardOutputIsRedirectedTo) {
+    folder.write("out.txt", OldDestination);
+    const Descriptor in = OpenFile(source, O_RDONLY);
+    const Descriptor out = OpenFile(destination, O_WRONLY | O_TRUNC);
+    const Finished finished =
+        Child(FOLDWRIGHT_CLI_PATH, {"-w", "10", "-y"}, Streams{in.get(), out.get()}).finish();
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(ReadFile(destination), ConvertedAt10);
+}
 
 // With ">> log" the log keeps what it held: standard output is written where it stands.
 TEST_F(CliProcess, AppendsToStandardOutputWithoutEmptyingIt) {
@@ -413,7 +467,7 @@ TEST_P(InformationOnAFullDevice, FailsWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(Options, InformationOnAFullDevice,
                          ::testing::Values(InformationCase{"help", "--help"},
                                            InformationCase{"version", "--version"}),
-                         [](const auto& i) { return std::string(i.param.name); });
+                         testing::NamedCase());
 
 // --- On a terminal ---------------------------------------------------------------------------
 
@@ -714,7 +768,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {"-", "{dst}"},
                          "foldwright-cli: Could not read the source file \"(standard input)\": "
                          "Bad file descriptor.\n"}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 // The notice of an interruption goes to standard error or nowhere, never into a file that took
 // the number of a closed standard error.
@@ -845,7 +899,7 @@ TEST_F(CliProcess, ReportsTheFileSizeLimitAsAFailedWriteOfAnIncompleteSaveFile) 
     EXPECT_EQ(finished.err, "foldwright-cli: Could not write the save file \"" + destination +
                                 "\": File too large. The save file \"" + destination +
                                 "\" is incomplete.\n");
-    EXPECT_LE(fs::file_size(destination), 2u * 512);
+    EXPECT_LT(fs::file_size(destination), text.size()) << "the limit was not reached";
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "cli/CommandLine.h"
+#include "tests/support/NamedCase.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"only_options_filter_standard_input", {"-y", "-w", "5"}, "-", "-", "5", true},
         ConvertCase{"one_operand_goes_to_standard_output", {"a"}, "a", "-", "70", false},
         ConvertCase{"one_operand_after_double_dash", {"--", "-y"}, "-y", "-", "70", false}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 struct UsageCase {
     const char* name;
@@ -148,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ambiguous_abbreviation", {"--ver", "a", "b"}, "ambiguous option --ver"},
         UsageCase{"value_for_a_flag", {"--yes=no", "a", "b"}, "unknown option --yes=no"},
         UsageCase{"negative_number_as_option", {"-9", "a", "b"}, "unknown option -9"}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 struct ActionCase {
     const char* name;
@@ -177,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ActionCase{"version", {"--version"}, Action::Version},
                       ActionCase{"help_among_paths", {"a", "b", "c", "--help"}, Action::Help},
                       ActionCase{"version_with_options", {"-y", "--version"}, Action::Version}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 struct LineEndingCase {
     const char* name;
@@ -207,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineEndingCase{"last_counts",
                                      {"--line-ending=lf", "--line-ending=crlf"},
                                      LineEnding::CrLf}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 TEST(CommandLineFlags, SayWhetherToReportSuccessAndProgress) {
     const auto plain = std::get<CommandLine>(Parse({"a", "b"}));
@@ -225,6 +228,46 @@ TEST(CommandLineFlags, DoNotCarryOverFromOneParseToTheNext) {
     const auto next = std::get<CommandLine>(Parse({"c", "d"}));
     EXPECT_FALSE(next.answerYes);
     EXPECT_EQ(next.sourcePath, "c");
+}
+
+TEST(CommandLineTexts, HelpBeginsWithTheGnuUsageLineAndEndsWithTheExitStatuses) {
+    const std::string help = HelpText();
+    EXPECT_TRUE(help.starts_with("Usage: foldwright-cli [OPTION]... [SOURCE [DEST]]\n")) << help;
+    EXPECT_NE(help.find("\nExit status:\n 0  "), std::string::npos) << help;
+}
+
+// The spellings in the left column of --help's option lines: "-w", "--width=WIDTH", ...
+std::vector<std::string> OptionsListedIn(const std::string& help) {
+    std::vector<std::string> options;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first < 2 || first == std::string::npos || line[first] != '-') {
+            continue;
+        }
+        std::istringstream names(line.substr(first, line.find("  ", first) - first));
+        for (std::string name; std::getline(names >> std::ws, name, ',');) {
+            options.push_back(name);
+        }
+    }
+    return options;
+}
+
+// Each option that --help lists (and so the manual page and the completion offer) is one that
+// the parser takes, under the name and with the argument that --help gives.
+TEST(CommandLineTexts, HelpListsOnlyOptionsThatTheParserTakes) {
+    const std::map<std::string, std::string> samples{{"WIDTH", "9"}, {"ENDING", "lf"}};
+    const std::vector<std::string> listed = OptionsListedIn(HelpText());
+    ASSERT_FALSE(listed.empty());
+    for (std::string option : listed) {
+        if (const std::size_t equals = option.find('='); equals != std::string::npos) {
+            const auto sample = samples.find(option.substr(equals + 1));
+            ASSERT_NE(sample, samples.end()) << "no sample argument for " << option;
+            option = option.substr(0, equals + 1) + sample->second;
+        }
+        const auto parsed = Parse({option, "a"});
+        EXPECT_TRUE(std::holds_alternative<CommandLine>(parsed)) << option;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/cli/ChildProcess.h"
+#include "tests/support/NamedCase.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace foldwright {
@@ -127,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"dash_is_an_operand", "foldwright-cli - - ", NoWord},
         CompletionCase{"names_after_double_dash", "foldwright-cli -- --", NoWord},
         CompletionCase{"flag_takes_no_value", "foldwright-cli --yes=", NoWord}),
-    [](const auto& i) { return std::string(i.param.name); });
+    testing::NamedCase());
 
 }  // namespace
 }  // namespace foldwright

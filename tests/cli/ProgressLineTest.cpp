@@ -1,4 +1,5 @@
 #include "cli/ProgressLine.h"
+#include "tests/support/NamedCase.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
             "source_grown_past_its_size", {30, 20, 40}, 4.0, "40 B written, 100% read, 10 B/s"},
         DescribeCase{
             "gibibytes", {5 * 1024 * MiB, 0, 6 * 1024 * MiB}, 3.0, "6.0 GiB written, 2.0 GiB/s"}),
-    [](const ::testing::TestParamInfo<DescribeCase>& c) { return std::string(c.param.name); });
+    testing::NamedCase());
 
 // A clock that the test moves by hand.
 struct ManualClock {

@@ -83,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"y", YesAnswer}, AnswerCase{"n\n", NoAnswer},
                       AnswerCase{"no\n", NoAnswer}, AnswerCase{"\n", NoAnswer},
                       AnswerCase{"yes please\n", NoAnswer}, AnswerCase{" y\n", NoAnswer},
-                      AnswerCase{"ok\n", NoAnswer}, AnswerCase{"\ny\n", NoAnswer}));
+                      AnswerCase{"ok\n", NoAnswer}, AnswerCase{"\ny\n", NoAnswer},
+                      // A console read in binary mode ends lines in CR LF.
+                      AnswerCase{"y\r\n", YesAnswer}, AnswerCase{"Yes\r\n", YesAnswer},
+                      AnswerCase{"n\r\n", NoAnswer}, AnswerCase{"y\r\r\n", NoAnswer}));
 
 }  // namespace
 }  // namespace foldwright::cli

@@ -1,4 +1,5 @@
 #include "cli/TerminalName.h"
+#include "tests/support/NamedCase.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         // U+2027 and U+202F stand beside the controls and are not among them.
         NameCase{"neighbours_of_the_controls", "\xE2\x80\xA7\xE2\x80\xAF",
                  "\xE2\x80\xA7\xE2\x80\xAF"}),
-    [](const ::testing::TestParamInfo<NameCase>& c) { return std::string(c.param.name); });
+    testing::NamedCase());
 
 // On Windows `\` separates folders: a path is shown as it was typed, and the other escapes
 // stay.

@@ -13,6 +13,7 @@
 
 #include "conversion/RunConversion.h"
 #include "conversion/posix/PosixFileSystem.h"
+#include "tests/support/NamedCase.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/TemporaryFolder.h"
@@ -154,6 +155,36 @@ TEST_F(ChangingFiles, RefusesASourceThatBecomesTheDestinationWhenTheDestinationO
     EXPECT_EQ(ReadFile(source), text);
 }
 
+// Where the layer cannot tell a file's volume (Wine on a redirected standard handle), its file
+// number alone decides: two files may be taken for one, never one file for two.
+struct VolumeCase {
+    const char* name;
+    bool volumeKnown;
+    ConversionOutcome outcome;
+};
+
+void PrintTo(const VolumeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FileNumbers : public ChangingFiles, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(FileNumbers, OnAnotherVolumeAreTheSameFileOnlyWhereTheVolumeIsUnknown) {
+    files.afterDestinationOpens = [&] {
+        const FileIdentity destinationIdentity = files.destinationFacts().identity;
+        files.sourceIdentity = FileIdentity{destinationIdentity.volume + 1,
+                                            destinationIdentity.file, GetParam().volumeKnown};
+    };
+    EXPECT_EQ(Convert(), GetParam().outcome);
+    EXPECT_EQ(ReadFile(source), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, FileNumbers,
+    ::testing::Values(VolumeCase{"volume_unknown", false, ConversionOutcome::SameFile},
+                      VolumeCase{"volume_known", true, ConversionOutcome::Converted}),
+    testing::NamedCase());
+
 struct LockCase {
     const char* name;
     bool onSource;
@@ -195,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         LockCase{"writing_the_source", true, LOCK_EX, ConversionOutcome::InUse},
         // Several conversions may read one source at once.
         LockCase{"reading_the_source_too", true, LOCK_SH, ConversionOutcome::Converted}),
-    [](const ::testing::TestParamInfo<LockCase>& c) { return std::string(c.param.name); });
+    testing::NamedCase());
 
 TEST_F(ChangingFiles, ConvertAsBeforeWhereTheFileSystemCannotLock) {
     files.locksUnsupported = true;
@@ -263,7 +294,9 @@ class Devices : public ChangingFiles, public ::testing::WithParamInterface<Devic
 
 TEST_P(Devices, AreNeitherLockedNorTheSameFileAsAnother) {
     const DeviceCase& c = GetParam();
-    const HeldLock otherConversion("/dev/null", LOCK_EX);
+    // Shared, so that other tests running at once can hold it too; a conversion that locked the
+    // device for writing would still be refused by it.
+    const HeldLock otherConversion("/dev/null", LOCK_SH);
     RecordingMessageBoxService service;
     const ConversionOutcome outcome =
         RunConversion(c.source != nullptr ? std::string(c.source) : source, c.destination, "30",
@@ -274,12 +307,12 @@ TEST_P(Devices, AreNeitherLockedNorTheSameFileAsAnother) {
     EXPECT_EQ(ReadFile(source), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, Devices,
-    ::testing::Values(DeviceCase{"destination_held_by_another_conversion", nullptr, "/dev/null"},
-                      DeviceCase{"one_device_as_source_and_destination", "/dev/null",
-                                 "/dev/./null"}),
-    [](const ::testing::TestParamInfo<DeviceCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, Devices,
+                         ::testing::Values(DeviceCase{"destination_held_by_another_conversion",
+                                                      nullptr, "/dev/null"},
+                                           DeviceCase{"one_device_as_source_and_destination",
+                                                      "/dev/null", "/dev/./null"}),
+                         testing::NamedCase());
 
 }  // namespace
 }  // namespace foldwright

@@ -147,6 +147,26 @@ TEST(WrapLinesDifferential, AgreesWithTheModelOnLinesThatFitAtTheirLimit) {
     }
 }
 
+// Runs of empty lines of every length, one terminator to a run, between short lines, so that
+// runs start, end and cross the edges of words at every offset.
+TEST(WrapLinesDifferential, AgreesWithTheModelOnRunsOfEmptyLines) {
+    std::mt19937 random(17);
+    const std::vector<std::string> terminators = {"\n", "\r\n", "\r"};
+    for (int round = 0; round < 300; ++round) {
+        std::string source;
+        for (int run = 0; run < 12; ++run) {
+            source += std::string(random() % 5, 'x');
+            const std::string& terminator = terminators[random() % terminators.size()];
+            for (std::size_t n = random() % 140; n > 0; --n) {
+                source += terminator;
+            }
+        }
+        for (const int width : {0, 3, 70}) {
+            ExpectAsTheModel(source, width, 4096, 1 + random() % 500);
+        }
+    }
+}
+
 // Lines far longer than the reader's blocks at the widest width, in characters of four bytes,
 // so that width + 1 characters span many blocks of the source.
 TEST(WrapLinesDifferential, AgreesWithTheModelAtTheWidestWidth) {

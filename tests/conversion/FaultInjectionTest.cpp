@@ -10,6 +10,7 @@
 
 #include "conversion/RunConversion.h"
 #include "conversion/posix/PosixFileSystem.h"
+#include "tests/support/NamedCase.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/TemporaryFolder.h"
@@ -320,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return WriteFailed(d, "Input/output error");
                     },
                     std::string::npos}),
-    [](const ::testing::TestParamInfo<FailureCase>& c) { return std::string(c.param.name); });
+    testing::NamedCase());
 
 TEST_F(FaultInjection, ReportsAReadErrorBeforeTheDestinationIsCreated) {
     const Attempt run = Convert(Faults{.readFailsAfter = 0}, destination);
@@ -391,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
                                              .readsInterrupted = true}},
                       // Nothing was written to the source, so nothing can be lost by it.
                       RecoverableCase{"source_close_fails", Faults{.sourceCloseError = EIO}}),
-    [](const ::testing::TestParamInfo<RecoverableCase>& c) { return std::string(c.param.name); });
+    testing::NamedCase());
 
 // The device that is always full, through the real calls: the failure comes in the middle of a
 // source of many blocks, not only when the last block is written.

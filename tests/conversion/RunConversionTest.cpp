@@ -7,17 +7,10 @@
 #include <vector>
 
 #include "conversion/RunConversion.h"
+#include "tests/support/NamedCase.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WrapInMemory.h"
-
-namespace foldwright::testing {
-
-void PrintTo(const ShownMessage& message, std::ostream* os) {
-    *os << "style " << message.style << ": \"" << message.text << "\"";
-}
-
-}  // namespace foldwright::testing
 
 namespace foldwright {
 namespace {
@@ -33,7 +26,6 @@ ShownMessage Report(std::string text) {
     return {std::move(text), 64};
 }
 
-// Names each case of a table after its `name`.
 // Failure messages name the case rather than dump its bytes.
 template <class Case>
 requires requires(const Case& c) {
@@ -42,13 +34,6 @@ requires requires(const Case& c) {
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
-
-struct ByName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& c) const {
-        return c.param.name;
-    }
-};
 
 const ShownMessage NotSet = Report("You must set \"source\" and \"Save\" files.");
 const ShownMessage SameFile = Report("\"Source\" and \"Save\" files can not be the same.");
@@ -148,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NotSetCase{"both_with_a_small_width", true, true, "5"},
                       NotSetCase{"source_with_an_empty_width", true, false, ""},
                       NotSetCase{"destination_with_letters_as_width", false, true, "ab"}),
-    ByName());
+    testing::NamedCase());
 
 // A text that only resembles the marker is a path: equal look-alikes reach the same-file check.
 class MarkerLookAlikes : public ConversionTest,
@@ -226,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const TemporaryFolder& f, const std::string&) {
                           return (f.path() / ".." / f.path().filename() / "source.txt").string();
                       }}),
-    ByName());
+    testing::NamedCase());
 
 // --- The width --------------------------------------------------------------------------------
 
@@ -278,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         WidthCase{"zero", "0", true, At0, Overlong14At0},
         WidthCase{"half_rounds_to_zero", ".5", true, At0, Overlong14At0},
         WidthCase{"minus_nine_behaves_as_zero", "-9", true, At0, Overlong14At0}),
-    ByName());
+    testing::NamedCase());
 
 class DeclinedWidths : public ConversionTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -332,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(WidthTexts, BadWidths,
                                            BadWidthCase{"lone_point", ".", NotANumber},
                                            BadWidthCase{"far_too_wide", "99999", OutOfRange},
                                            BadWidthCase{"far_too_negative", "-32769", OutOfRange}),
-                         ByName());
+                         testing::NamedCase());
 
 // --- The completion message for words longer than the width ----------------------------------
 
@@ -369,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
         OverlongCase{"width_of_one_character", "1", "ab c\r\n",
                      "Conversion complete.\n\n1 line has a word longer than 1 character; the "
                      "word was written whole on a line of its own."}),
-    ByName());
+    testing::NamedCase());
 
 // --- Failures ---------------------------------------------------------------------------------
 
@@ -418,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
         SourceFailureCase{"in_a_missing_folder",
                           [](const TemporaryFolder& f) { return f.file("missing/source.txt"); },
                           "No such file or directory"}),
-    ByName());
+    testing::NamedCase());
 
 struct DestinationFailureCase {
     const char* name;
@@ -454,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DestinationFailureCase{"empty_path",
                                              [](const TemporaryFolder&) { return std::string(); },
                                              "No such file or directory"}),
-    ByName());
+    testing::NamedCase());
 
 TEST_F(ConversionTest, ReportsAReadOnlyDestinationAndKeepsItsContent) {
     folder.write("destination.txt", OldDestination);
@@ -531,7 +516,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "UTF-32"},
                       // The mark alone, with no text after it, is still a wide file.
                       WideCase{"utf32_mark_alone", std::string("\0\0\xFE\xFF", 4), "UTF-32"}),
-    ByName());
+    testing::NamedCase());
 
 // A UTF-8 mark is no reason to refuse: only the UTF-16 marks are.
 TEST_F(ConversionTest, ConvertsASourceWithAUtf8ByteOrderMark) {
@@ -614,7 +599,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  "\"Source\" and \"Save\""},
                       ClosedCase{"utf16_refused", "\xFF\xFE", NewFile, "The source file"}),
-    ByName());
+    testing::NamedCase());
 
 // The destination is complete on disk when the completion message shows.
 TEST_F(ConversionTest, HasWrittenEverythingWhenCompletionShows) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/support/ClassifierPaths.h"
+#include "tests/support/NamedCase.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/WrapInMemory.h"
 #include "tests/support/WrapWays.h"
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"widest_width_cuts_at_its_last_position",
                  std::string(32767, 'a') + " " + std::string(5, 'b'), 32767,
                  std::string(32767, 'a') + "\r\nbbbbb\r\n"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    testing::NamedCase());
 
 // With LF chosen, lines that fit and already end with LF pass through as they stand, and every
 // other terminator becomes LF.

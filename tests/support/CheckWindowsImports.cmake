@@ -1,9 +1,10 @@
 # Holds the imports of Windows programs against the oldest Windows they declare:
 #   cmake -DOBJDUMP=... -DFLOOR=6.1 -DTABLE=WindowsImports.txt "-DPROGRAMS=a.exe;b.exe"
-#         -P CheckWindowsImports.cmake
+#         [-DRELEASE=ON] -P CheckWindowsImports.cmake
 # Each program's header declares FLOOR as its OS and subsystem version, and every function it
 # imports stands in TABLE with a version no newer than FLOOR. A function missing from the table
-# fails too, so that a new import is looked up before it ships.
+# fails too, so that a new import is looked up before it ships. A RELEASE program also carries
+# no debugging sections and no link time, which would make every build's bytes differ.
 cmake_minimum_required(VERSION 3.25)
 
 file(STRINGS ${TABLE} rows REGEX "^[^#]")
@@ -53,6 +54,15 @@ foreach(program IN LISTS PROGRAMS)
             string(APPEND failures "${name}: ${kind} version ${declared} in the header, not ${FLOOR}\n")
         endif()
     endforeach()
+    if(RELEASE)
+        if(NOT headers MATCHES "Time/Date[ \t]+Thu Jan  1 00:00:00 1970")
+            string(APPEND failures "${name}: the header holds the time of the link\n")
+        endif()
+        execute_process(COMMAND ${OBJDUMP} -h ${program} OUTPUT_VARIABLE sections)
+        if(sections MATCHES "\\.debug_")
+            string(APPEND failures "${name}: a Release program with debugging sections\n")
+        endif()
+    endif()
     message(STATUS "${name}: ${count} imported functions read")
 endforeach()
 if(failures)

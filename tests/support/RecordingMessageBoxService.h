@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ struct ShownMessage {
     int style;
     bool operator==(const ShownMessage&) const = default;
 };
+
+inline void PrintTo(const ShownMessage& message, std::ostream* os) {
+    *os << "style " << message.style << ": \"" << message.text << "\"";
+}
 
 // Records every message box it is asked to show and answers questions with a chosen button.
 class RecordingMessageBoxService final : public MessageBoxService {

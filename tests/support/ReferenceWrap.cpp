@@ -7,7 +7,7 @@ namespace foldwright::testing {
 
 namespace {
 
-using Text = std::vector<std::string>;  // one entry per character
+using Text = std::vector<std::string_view>;  // one entry per character, in its line
 
 // Decodes the code point and checks its range, instead of checking byte ranges.
 std::size_t ReferenceCharLength(std::string_view s, std::size_t i) {
@@ -43,16 +43,23 @@ std::size_t ReferenceCharLength(std::string_view s, std::size_t i) {
     return length;
 }
 
-std::string Join(const Text& text, std::size_t from, std::size_t to) {
-    std::string bytes;
-    for (std::size_t i = from; i < to; ++i) {
-        bytes += text[i];
+Text CharactersOf(std::string_view line) {
+    Text characters;
+    characters.reserve(line.size());
+    for (std::size_t i = 0; i < line.size();) {
+        const std::size_t length = ReferenceCharLength(line, i);
+        characters.emplace_back(line.data() + i, length);
+        i += length;
     }
-    return bytes;
+    return characters;
 }
 
-Text Rest(const Text& text, std::size_t from) {
-    return Text(text.begin() + static_cast<std::ptrdiff_t>(from), text.end());
+// The bytes of characters [from, to) of a line, which stand one after the other in it.
+std::string Join(const Text& text, std::size_t from, std::size_t to) {
+    if (from == to) {
+        return {};
+    }
+    return {text[from].data(), text[to - 1].data() + text[to - 1].size()};
 }
 
 struct Output {
@@ -65,70 +72,70 @@ void WriteLine(Output& output, const std::string& bytes) {
     output.result.output += output.lineEnd;
 }
 
-void WrapOneLine(Text current, std::int64_t width, Output& output) {
-    while (static_cast<std::int64_t>(current.size()) > width) {
+// The current text is the line's characters from `start` on: a cut moves `start` past its blank.
+void WrapOneLine(const Text& line, std::int64_t width, Output& output) {
+    std::size_t start = 0;
+    while (static_cast<std::int64_t>(line.size() - start) > width) {
         std::int64_t p = width + 1;
         for (;;) {
             if (p < 1) {
                 // No blank within reach: the piece runs to the next blank, written whole.
-                std::size_t next = 0;
-                while (next < current.size() && current[next] != " ") {
+                std::size_t next = start;
+                while (next < line.size() && line[next] != " ") {
                     ++next;
                 }
-                if (static_cast<std::int64_t>(next) > std::max<std::int64_t>(width, 0)) {
+                if (static_cast<std::int64_t>(next - start) > std::max<std::int64_t>(width, 0)) {
                     ++output.result.overlongLines;
                 }
-                WriteLine(output, Join(current, 0, next));
-                if (next == current.size()) {
+                WriteLine(output, Join(line, start, next));
+                if (next == line.size()) {
                     return;
                 }
-                current = Rest(current, next + 1);
+                start = next + 1;
                 break;
             }
             const auto position = static_cast<std::size_t>(p);
-            if (current[position - 1] == " ") {
-                WriteLine(output, Join(current, 0, position - 1));
-                current = Rest(current, position);
+            if (line[start + position - 1] == " ") {
+                WriteLine(output, Join(line, start, start + position - 1));
+                start += position;
                 break;
             }
             --p;
         }
     }
-    WriteLine(output, Join(current, 0, current.size()));
+    WriteLine(output, Join(line, start, line.size()));
 }
 
 }  // namespace
 
-std::vector<std::string> ReferenceLines(std::string_view source) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool open = false;
+std::vector<std::string_view> ReferenceLines(std::string_view source) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;  // of the line being read
     for (std::size_t i = 0; i < source.size(); ++i) {
         const char c = source[i];
         if (c == '\r' || c == '\n') {
+            lines.push_back(source.substr(start, i - start));
             if (c == '\r' && i + 1 < source.size() && source[i + 1] == '\n') {
                 ++i;
             }
-            lines.push_back(line);
-            line.clear();
-            open = false;
-        } else {
-            line += c;
-            open = true;
+            start = i + 1;
         }
     }
-    if (open) {
-        lines.push_back(line);
+    if (start < source.size()) {
+        lines.push_back(source.substr(start));
     }
     return lines;
 }
 
 std::vector<std::string> ReferenceCharacters(std::string_view line) {
-    Text characters;
-    for (std::size_t i = 0; i < line.size();) {
-        const std::size_t length = ReferenceCharLength(line, i);
-        characters.emplace_back(line.substr(i, length));
-        i += length;
+    const Text characters = CharactersOf(line);
+    return std::vector<std::string>(characters.begin(), characters.end());
+}
+
+std::size_t ReferenceLength(std::string_view line) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < line.size(); i += ReferenceCharLength(line, i)) {
+        ++characters;
     }
     return characters;
 }
@@ -140,8 +147,8 @@ ReferenceResult ReferenceWrap(std::string_view source, int width, LineEnding end
         output.result.output += ByteOrderMark;
         source.remove_prefix(ByteOrderMark.size());
     }
-    for (const std::string& line : ReferenceLines(source)) {
-        WrapOneLine(ReferenceCharacters(line), width, output);
+    for (const std::string_view line : ReferenceLines(source)) {
+        WrapOneLine(CharactersOf(line), width, output);
     }
     return output.result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,10 +23,12 @@ struct ReferenceResult {
 ReferenceResult ReferenceWrap(std::string_view source, int width,
                               LineEnding ending = LineEnding::CrLf);
 
-// The lines of a source without their terminators (CR LF, lone CR, lone LF).
-std::vector<std::string> ReferenceLines(std::string_view source);
+// The lines of a source without their terminators (CR LF, lone CR, lone LF), as views of it.
+std::vector<std::string_view> ReferenceLines(std::string_view source);
 
 // The characters of a line, each as its bytes: a valid UTF-8 sequence, or a stray byte alone.
 std::vector<std::string> ReferenceCharacters(std::string_view line);
+// How many characters a line has.
+std::size_t ReferenceLength(std::string_view line);
 
 }  // namespace foldwright::testing

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "conversion/MessageBoxService.h"
 #include "ui/Design.h"
+#include "ui/FileDialogKind.h"
 
 namespace foldwright::testing {
 
@@ -26,7 +29,21 @@ public:
     virtual void choose(const std::string& path) = 0;
     virtual void cancel() = 0;
     virtual void acceptProposed() = 0;
+
+    // What each file dialog shown so far was asked for: the open or the save dialog, and the
+    // full path of the file it proposed, empty for none.
+    struct DialogShown {
+        ui::FileDialogKind kind;
+        std::string proposed;
+        bool operator==(const DialogShown&) const = default;
+    };
+    virtual std::vector<DialogShown> dialogsShown() = 0;
 };
+
+inline void PrintTo(const WindowDriver::DialogShown& shown, std::ostream* os) {
+    *os << (shown.kind == ui::FileDialogKind::Open ? "open" : "save") << " proposing \""
+        << shown.proposed << "\"";
+}
 
 // A fresh window of the toolkit under test, on `messages` and on fake file dialogs that no
 // user has to close. Each toolkit's tests define it.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion/Messages.h"
@@ -53,6 +54,21 @@ TEST_F(Commands, ChooseBothFilesAndConvertFromEndToEnd) {
               (std::vector<ShownMessage>{{std::string(messages::Complete), ReportStyle}}));
 }
 
+TEST_F(Commands, BothDialogsProposeTheFileChosenLast) {
+    const std::string source = folder.write("in.txt", "");
+    window->choose(source);
+    window->cancel();
+    window->cancel();
+    click(ControlId::cmdSource);
+    click(ControlId::cmdSave);
+    click(ControlId::cmdSource);
+
+    using Shown = testing::WindowDriver::DialogShown;
+    EXPECT_EQ(window->dialogsShown(), (std::vector<Shown>{{ui::FileDialogKind::Open, ""},
+                                                          {ui::FileDialogKind::Save, source},
+                                                          {ui::FileDialogKind::Open, source}}));
+}
+
 TEST_F(Commands, AFreshWindowAnswersConvertWithTheNotSetMessage) {
     click(ControlId::cmdConvert);
     EXPECT_EQ(messages.shown,
@@ -82,11 +98,14 @@ TEST_F(Commands, ACancelledDialogLeavesTheCaptionAndShowsNothing) {
     EXPECT_EQ(caption(ControlId::lblSource), "(None)");
     EXPECT_EQ(caption(ControlId::lblSave), "(None)");
 
-    window->choose(source);
-    window->cancel();
-    click(ControlId::cmdSource);
-    click(ControlId::cmdSource);
-    EXPECT_EQ(caption(ControlId::lblSource), source);
+    for (const auto& [button, label] : {std::pair{ControlId::cmdSource, ControlId::lblSource},
+                                        std::pair{ControlId::cmdSave, ControlId::lblSave}}) {
+        window->choose(source);
+        window->cancel();
+        click(button);
+        click(button);
+        EXPECT_EQ(caption(label), source);
+    }
     EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -1,17 +1,21 @@
 #include "ui/qt/PlatformFileDialog.h"
 
+#include "ui/qt/AnyLetterCase.h"
+
 namespace foldwright::ui {
 
 std::optional<QString> RunPlatformFileDialog(QWidget* owner, const FileDialogRequest& request,
                                              QFileDialog::Options options) {
     QFileDialog dialog(owner);
-    dialog.setOptions(options);
+    // The patterns to match stand after the ones shown; Qt's own dialog shows the filter as it
+    // was asked for only without them.
+    dialog.setOptions(options | QFileDialog::HideNameFilterDetails);
     dialog.setWindowModality(Qt::ApplicationModal);
     const bool open = request.kind == FileDialogKind::Open;
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.nameFilters.isEmpty()) {
-        dialog.setNameFilters(request.nameFilters);
+        dialog.setNameFilters(AnyLetterCase(request.nameFilters));
     }
     if (!request.folder.isEmpty()) {
         dialog.setDirectory(request.folder);

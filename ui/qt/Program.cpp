@@ -3,11 +3,13 @@
 #include <QApplication>
 
 #include "ui/qt/ApplicationIdentity.h"
+#include "ui/qt/NoSettings.h"
 #include "ui/qt/frmMain.h"
 
 namespace foldwright::ui {
 
 int RunProgram(int& argc, char** argv) {
+    KeepNoSettings();
     QApplication application(argc, argv);
     SetApplicationIdentity();
     frmMain window;

@@ -129,10 +129,6 @@ frmMain::frmMain(MessageBoxService* messages, FileDialogRunner fileDialog)
     for (const ControlDesign& design : Controls) {
         QWidget* control = AddControl(this, design);
         controls_.push_back(control);
-        if (auto* button = qobject_cast<QPushButton*>(control)) {
-            connect(button, &QPushButton::clicked, this,
-                    [this, id = IdOf(design)] { commands_.Click(id); });
-        }
         if (control->focusPolicy() == Qt::NoFocus) {
             continue;
         }
@@ -142,7 +138,41 @@ frmMain::frmMain(MessageBoxService* messages, FileDialogRunner fileDialog)
         previous = control;
     }
     CD->setObjectName(QStringLiteral("CD"));
+    connectButtons();
+    relateForScreenReaders();
     control<QWidget>(ControlId::cmdSource).setFocus();
+}
+
+// A file button's clicks go to its path label, which they write: Qt tells screen readers that
+// the button controls the label by the receivers of its clicks.
+void frmMain::connectButtons() {
+    for (const ControlDesign& design : Controls) {
+        if (design.kind != ControlKind::CommandButton) {
+            continue;
+        }
+        QObject* receiver = this;
+        for (const PathChoice& choice : PathChoices) {
+            if (choice.button == IdOf(design)) {
+                receiver = &control<QLabel>(choice.label);
+            }
+        }
+        connect(&control<QPushButton>(IdOf(design)), &QPushButton::clicked, receiver,
+                [this, id = IdOf(design)] { commands_.Click(id); });
+    }
+}
+
+// The line-width box takes its accessible name from the label in front of it, which has no
+// access key, so the buddy changes nothing else. A path label cannot be its button's buddy (an
+// '&' in a path would turn into an access key), so the button's description reads its path.
+void frmMain::relateForScreenReaders() {
+    control<QLabel>(ControlId::Label2).setBuddy(&control<QWidget>(ControlId::txtLW));
+    for (const PathChoice& choice : PathChoices) {
+        describeByItsPath(choice);
+    }
+}
+
+void frmMain::describeByItsPath(const PathChoice& choice) {
+    control<QWidget>(choice.button).setAccessibleDescription(control<QLabel>(choice.label).text());
 }
 
 template <typename W>
@@ -175,6 +205,11 @@ bool frmMain::ShowFileDialog(FileDialogKind kind, std::string_view filter) {
 
 void frmMain::SetCaptionToChosenFile(ControlId label) {
     SetLabelCaption(control<QLabel>(label), CD->FileName());
+    for (const PathChoice& choice : PathChoices) {
+        if (choice.label == label) {
+            describeByItsPath(choice);
+        }
+    }
 }
 
 std::string frmMain::PathCaption(ControlId label) const {

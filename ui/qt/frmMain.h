@@ -35,6 +35,9 @@ private:
 
     template <typename W>
     W& control(ControlId id) const;
+    void connectButtons();
+    void relateForScreenReaders();
+    void describeByItsPath(const PathChoice& choice);
 
     bool ShowFileDialog(FileDialogKind kind, std::string_view filter) override;
     void SetCaptionToChosenFile(ControlId label) override;

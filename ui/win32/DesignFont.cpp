@@ -10,9 +10,11 @@ namespace foldwright::ui {
 LOGFONTW DesignFontRequest(int pixelsPerInch) {
     constexpr double PointsPerInch = 72;
     LOGFONTW font{};
-    // A negative height asks for the character height, without the internal leading.
+    // A negative height asks for the character height, without the internal leading. A half
+    // pixel (19.5 at 144 dpi) rounds down: rounded up, the text outgrows the design, and the
+    // width label reaches into the text box after it.
     font.lfHeight =
-        -static_cast<LONG>(std::lround(WindowFont.points * pixelsPerInch / PointsPerInch));
+        -static_cast<LONG>(std::ceil(WindowFont.points * pixelsPerInch / PointsPerInch - 0.5));
     font.lfWeight = WindowFont.weight;
     font.lfItalic = WindowFont.italic;
     font.lfUnderline = WindowFont.underline;

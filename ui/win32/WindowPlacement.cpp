@@ -1,5 +1,7 @@
 #include "ui/win32/WindowPlacement.h"
 
+#include <climits>
+
 #include "ui/Centring.h"
 #include "ui/Twips.h"
 
@@ -19,6 +21,12 @@ void CentreOnScreen(HWND window, SIZE screen, ScreenDensity density) {
         {PixelsToTwips(outer.right - outer.left, x), PixelsToTwips(outer.bottom - outer.top, y)});
     SetWindowPos(window, nullptr, TwipsToPixels(place.left, x), TwipsToPixels(place.top, y), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT AllowLargerThanScreen(LPARAM minMaxInfo) {
+    auto& limits = *reinterpret_cast<MINMAXINFO*>(minMaxInfo);
+    limits.ptMaxTrackSize = {SHRT_MAX, SHRT_MAX};
+    return 0;
 }
 
 }  // namespace foldwright::ui

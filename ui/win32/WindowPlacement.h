@@ -15,4 +15,9 @@ SIZE PrimaryScreenSize();
 // position, unclamped.
 void CentreOnScreen(HWND window, SIZE screen, ScreenDensity density);
 
+// Answers WM_GETMINMAXINFO: the window may be larger than the screen. Windows would otherwise
+// shrink it to the screen when it is created, cutting off its bottom buttons, where the design
+// keeps its size and lets it reach past the edge. The user cannot resize it either way.
+LRESULT AllowLargerThanScreen(LPARAM minMaxInfo);
+
 }  // namespace foldwright::ui

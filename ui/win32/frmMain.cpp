@@ -161,6 +161,9 @@ bool frmMain::TranslateDialogMessage(MSG& message) {
 }
 
 LRESULT CALLBACK frmMain::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETMINMAXINFO) {  // sent first of all, before the window knows its frmMain
+        return AllowLargerThanScreen(lParam);
+    }
     if (message == WM_NCCREATE) {
         const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA,

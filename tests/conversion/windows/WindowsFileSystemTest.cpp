@@ -144,6 +144,35 @@ TEST_F(WindowsFiles, OpenPathsLongerThanTheUsualLimit) {
     EXPECT_TRUE(open(path).isRegular);
 }
 
+// A path in the device namespace is the system's to read: rewritten into the "\\?\UNC\" form
+// it would name a server called ".".
+TEST_F(WindowsFiles, OpenLongPathsInTheDeviceNamespaceAsWritten) {
+    fs::path deep = folder.path();
+    for (int i = 0; i < 6; ++i) {
+        deep /= std::string(50, static_cast<char>('a' + i));
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep.wstring()).c_str(), nullptr));
+    }
+    const std::string path = "\\\\.\\" + Utf8(deep / "file.txt");
+    ASSERT_GT(path.size(), static_cast<std::size_t>(MAX_PATH));
+    EXPECT_EQ(WidePath(path), fs::path(path).wstring());
+    FileHandle file = NoFileHandle;
+    const SystemResult opened = system.openDestination(path, file);
+    ASSERT_TRUE(opened.ok()) << system.reason(opened.code);
+    ASSERT_TRUE(system.close(file).ok());
+    EXPECT_TRUE(fs::exists(deep / "file.txt"));
+}
+
+// NUL, the console and other devices are shared by whoever uses them: never the same file as
+// another, never locked.
+TEST_F(WindowsFiles, TellDevicesFromStoredFiles) {
+    EXPECT_TRUE(open(folder.write("stored.txt", "text")).isStored);
+    for (const std::string device : {"NUL", "\\\\.\\NUL"}) {
+        const FileFacts facts = open(device, true);
+        EXPECT_FALSE(facts.isStored) << device;
+        EXPECT_FALSE(facts.isRegular) << device;
+    }
+}
+
 TEST_F(WindowsFiles, ReportTheSystemsReasonInItsOwnWordsWithoutFullStop) {
     FileHandle file = NoFileHandle;
     SystemResult missing = system.openSource(folder.file("missing.txt"), file);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -113,22 +114,40 @@ protected:
     ui::CommonDialog CD{&owner, WidgetDialog};
 };
 
+// The file types as the dialog's list of them shows them.
+QStringList ShownTypes(QFileDialog& dialog) {
+    QStringList shown;
+    if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo")) {
+        for (int i = 0; i < types->count(); ++i) {
+            shown.append(types->itemText(i));
+        }
+    }
+    return shown;
+}
+
 TEST_F(RealDialog, OpenStartsEmptyThenProposesTheLastFileAndListsOnlyTextFiles) {
     folder.write("a.txt", "");
     folder.write("b.log", "");
     folder.write("c.txt", "");
+    folder.write("D.TXT", "");
+    folder.write("e.Txt", "");
+    folder.write("f.txt.log", "");
     CD.Filter = "Text Files (*.txt)|*.txt";
 
     QString firstProposal;
     QStringList firstFilters;
+    QStringList shownTypes;
     WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
         firstProposal = ProposedName(dialog);
         firstFilters = dialog.nameFilters();
+        shownTypes = ShownTypes(dialog);
         TypeAndAccept(dialog, path("a.txt"));
     });
     ASSERT_TRUE(CD.ShowOpen());
     EXPECT_TRUE(firstProposal.isEmpty());
-    EXPECT_EQ(firstFilters, QStringList{"Text Files (*.txt)"});
+    // The patterns to match, in the last parentheses, are what the GTK dialog takes too.
+    EXPECT_EQ(firstFilters, QStringList{"Text Files (*.txt) (*.txt *.[tT][xX][tT])"});
+    EXPECT_EQ(shownTypes, QStringList{"Text Files (*.txt)"});
     EXPECT_EQ(CD.FileName(), path("a.txt"));
 
     QString folderShown;
@@ -143,7 +162,7 @@ TEST_F(RealDialog, OpenStartsEmptyThenProposesTheLastFileAndListsOnlyTextFiles) 
     ASSERT_TRUE(CD.ShowOpen());
     EXPECT_EQ(folderShown, QDir(path("")).absolutePath());
     EXPECT_EQ(proposal, "a.txt");
-    EXPECT_EQ(listed, (QStringList{"a.txt", "c.txt"}));
+    EXPECT_EQ(listed, (QStringList{"D.TXT", "a.txt", "c.txt", "e.Txt"}));
     EXPECT_EQ(CD.FileName(), path("a.txt"));
 }
 

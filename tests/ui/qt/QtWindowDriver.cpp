@@ -1,10 +1,12 @@
 // The shared command tests on the Qt window.
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tests/ui/WindowDriver.h"
 #include "tests/ui/qt/FakeFileDialog.h"
@@ -34,6 +36,17 @@ public:
     void choose(const std::string& path) override { dialogs_.choose(QString::fromStdString(path)); }
     void cancel() override { dialogs_.cancel(); }
     void acceptProposed() override { dialogs_.acceptProposed(); }
+
+    std::vector<DialogShown> dialogsShown() override {
+        std::vector<DialogShown> shown;
+        for (const ui::FileDialogRequest& request : dialogs_.requests) {
+            const QString proposed = request.proposedName.isEmpty()
+                                         ? QString()
+                                         : QDir(request.folder).filePath(request.proposedName);
+            shown.push_back({request.kind, proposed.toStdString()});
+        }
+        return shown;
+    }
 
 private:
     QWidget& control(ui::ControlId id) {

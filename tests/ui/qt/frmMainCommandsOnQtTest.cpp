@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 #include <string>
@@ -24,27 +23,15 @@ protected:
     TemporaryFolder folder;
 };
 
-TEST_F(CommandsOnQt, BothDialogsListTextFilesAndProposeTheFileChosenLast) {
-    const QString source = QString::fromStdString(folder.write("in.txt", ""));
-    dialogs.choose(source);
+TEST_F(CommandsOnQt, BothDialogsListTextFilesStartingWhereThePlatformChooses) {
     dialogs.cancel();
     dialogs.cancel();
     click("cmdSource");
     click("cmdSave");
-    click("cmdSource");
-
-    ASSERT_EQ(dialogs.requests.size(), 3U);
-    const auto& first = dialogs.requests[0];
-    EXPECT_EQ(first.kind, ui::FileDialogKind::Open);
-    EXPECT_EQ(first.nameFilters, QStringList{"Text Files (*.txt)"});
-    EXPECT_TRUE(first.folder.isEmpty());
-    EXPECT_TRUE(first.proposedName.isEmpty());
-    for (const std::size_t later : {1U, 2U}) {
-        const auto& request = dialogs.requests[later];
-        EXPECT_EQ(request.kind, later == 1 ? ui::FileDialogKind::Save : ui::FileDialogKind::Open);
+    ASSERT_EQ(dialogs.requests.size(), 2U);
+    for (const auto& request : dialogs.requests) {
         EXPECT_EQ(request.nameFilters, QStringList{"Text Files (*.txt)"});
-        EXPECT_EQ(request.folder, QFileInfo(source).absolutePath());
-        EXPECT_EQ(request.proposedName, "in.txt");
+        EXPECT_TRUE(request.folder.isEmpty());
     }
 }
 

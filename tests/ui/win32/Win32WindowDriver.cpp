@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "conversion/windows/WideText.h"
 #include "tests/ui/WindowDriver.h"
@@ -38,6 +39,14 @@ public:
     void choose(const std::string& path) override { dialogs_.choose(WideFromUtf8(path)); }
     void cancel() override { dialogs_.cancel(); }
     void acceptProposed() override { dialogs_.acceptProposed(); }
+
+    std::vector<DialogShown> dialogsShown() override {
+        std::vector<DialogShown> shown;
+        for (const ui::FileDialogRequest& request : dialogs_.requests) {
+            shown.push_back({request.kind, Utf8FromWide(request.fileName)});
+        }
+        return shown;
+    }
 
 private:
     FakeFileDialog dialogs_;

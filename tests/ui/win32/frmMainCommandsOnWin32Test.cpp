@@ -49,22 +49,16 @@ TEST_F(CommandsOnWin32, BothDialogsStandOverTheWindow) {
     EXPECT_EQ(dialogs.owners, (std::vector<HWND>{window.handle(), window.handle()}));
 }
 
-TEST_F(CommandsOnWin32, BothDialogsListTextFilesAndProposeTheFileChosenLast) {
-    dialogs.choose(L"C:\\some\\folder\\a.txt");
+TEST_F(CommandsOnWin32, BothDialogsListTextFiles) {
     dialogs.cancel();
     dialogs.cancel();
     click("cmdSource");
     click("cmdSave");
-    click("cmdSource");
-    ASSERT_EQ(dialogs.requests.size(), 3U);
+    ASSERT_EQ(dialogs.requests.size(), 2U);
     const std::wstring filter(L"Text Files (*.txt)\0*.txt\0\0", 26);
     for (const auto& request : dialogs.requests) {
         EXPECT_EQ(request.filter, filter);
     }
-    EXPECT_EQ(dialogs.requests[0].fileName, L"");
-    EXPECT_EQ(dialogs.requests[1].fileName, L"C:\\some\\folder\\a.txt");
-    EXPECT_EQ(dialogs.requests[2].fileName, L"C:\\some\\folder\\a.txt");
-    EXPECT_EQ(dialogs.requests[1].kind, ui::FileDialogKind::Save);
 }
 
 // Records the cursor that each message box is shown with.

@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 
 #include <windows.h>
@@ -50,8 +48,9 @@ bool StandardOutputIsStandardErrorTerminal() {
 // The console's own names; other spellings of a device path are not told apart.
 bool IsStandardErrorTerminal(const std::string& path) {
     std::string name = path;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (char& c : name) {
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
     DWORD mode = 0;
     return IsConsole(STD_ERROR_HANDLE, mode) &&
            (name == "CON" || name == "CONOUT$" || name == "\\\\.\\CON" || name == "\\\\.\\CONOUT$");

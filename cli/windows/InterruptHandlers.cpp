@@ -15,9 +15,10 @@ DWORD armedLength = 0;
 std::atomic<bool> spoken{false};
 
 // Runs on a thread of its own that the console starts for the event. It writes the notice
-// once, then passes the event on, so that the system's own handling ends the program as the
-// event would have ended it anyway.
-BOOL WINAPI WriteNoticeAndPassOn(DWORD event) {
+// once, then ends the program itself with the status that the system's own handler gives,
+// rather than leave the end to whatever handler comes next: a script must never read an
+// interruption as a success.
+BOOL WINAPI WriteNoticeAndEnd(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
         case CTRL_BREAK_EVENT:
@@ -39,7 +40,7 @@ BOOL WINAPI WriteNoticeAndPassOn(DWORD event) {
             written += count;
         }
     }
-    return FALSE;
+    ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 }  // namespace
@@ -47,11 +48,11 @@ BOOL WINAPI WriteNoticeAndPassOn(DWORD event) {
 bool ArmInterruptHandlers(std::string_view message) {
     armedMessage = message.data();
     armedLength = static_cast<DWORD>(message.size());
-    return SetConsoleCtrlHandler(WriteNoticeAndPassOn, TRUE) != FALSE;
+    return SetConsoleCtrlHandler(WriteNoticeAndEnd, TRUE) != FALSE;
 }
 
 void DisarmInterruptHandlers() {
-    SetConsoleCtrlHandler(WriteNoticeAndPassOn, FALSE);
+    SetConsoleCtrlHandler(WriteNoticeAndEnd, FALSE);
 }
 
 }  // namespace foldwright::cli

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# foldwright-cli.exe under Wine, run by a Unix shell as a user runs it. Its standard streams
+# redirected (`wine foldwright-cli.exe - out.txt < in.txt`): Wine's handles for such streams
+# answer fewer questions than Windows' own, and one file reached through a stream and a name
+# must still be refused as the same file. Interrupted while the save file is written: the notice,
+# and a status that no script can take for success.
+#   FromAUnixShell.sh WINE_RUN PREFIX FOLDWRIGHT_CLI_EXE WORK_FOLDER
+set -euo pipefail
+wine_run=$1 prefix=$2 program=$3 work=$4
+
+failed=0
+fail() {
+    echo "unix redirections: $*" >&2
+    failed=1
+}
+# Runs the converter with a 60-second limit; its status goes to $status.
+run() {
+    status=0
+    timeout 60 "$wine_run" "$prefix" "$program" "$@" 2>"$work/err.txt" || status=$?
+}
+windows_path() {
+    printf 'Z:%s' "${1//\//\\}"
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+source_text='The quick brown fox jumps over the lazy dog'
+converted=$'The quick\r\nbrown fox\r\njumps over\r\nthe lazy\r\ndog\r\n'
+printf '%s\n' "$source_text" >"$work/in.txt"
+printf '%s' "$converted" >"$work/expected.txt"
+in=$(windows_path "$work/in.txt")
+
+run -w 10 -y - "$(windows_path "$work/from-input.txt")" <"$work/in.txt"
+[ "$status" = 0 ] || fail "standard input from a file: status $status, $(cat "$work/err.txt")"
+cmp -s "$work/expected.txt" "$work/from-input.txt" ||
+    fail "standard input from a file: wrong save file"
+
+run -w 10 -y "$in" - >"$work/to-output.txt"
+[ "$status" = 0 ] || fail "standard output to a file: status $status, $(cat "$work/err.txt")"
+cmp -s "$work/expected.txt" "$work/to-output.txt" || fail "standard output to a file: wrong output"
+
+same=$'foldwright-cli: "Source" and "Save" files can not be the same.\r'
+run - "$in" <"$work/in.txt"
+[ "$status" = 1 ] && [ "$(cat "$work/err.txt")" = "$same" ] ||
+    fail "standard input and the save file are one file: status $status, $(cat "$work/err.txt")"
+run "$in" - >>"$work/in.txt"
+[ "$status" = 1 ] && [ "$(cat "$work/err.txt")" = "$same" ] ||
+    fail "the source and standard output are one file: status $status, $(cat "$work/err.txt")"
+[ "$(cat "$work/in.txt")" = "$source_text" ] || fail "the source was changed"
+
+# Wine turns SIGINT into the console's Ctrl+C event. A Unix parent sees the low 8 bits of
+# STATUS_CONTROL_C_EXIT (0xC000013A).
+mkfifo "$work/interrupt-fifo"
+timeout 60 "$wine_run" "$prefix" "$program" "$(windows_path "$work/interrupt-fifo")" \
+    "$(windows_path "$work/interrupted.txt")" 2>"$work/err.txt" &
+converter=$!
+exec 7>"$work/interrupt-fifo"
+printf 'The first words of a source that goes on and on' >&7
+for _ in $(seq 100); do
+    [ -e "$work/interrupted.txt" ] && break
+    sleep 0.1
+done
+pid=$(pgrep -f "^$program .*interrupt-fifo" || true)
+if [ -z "$pid" ] || [ ! -e "$work/interrupted.txt" ]; then
+    fail "the interrupted conversion never began"
+    kill "$converter" 2>/dev/null || true
+else
+    kill -INT "$pid"
+fi
+status=0
+wait "$converter" || status=$?
+exec 7>&-
+[ "$status" = 58 ] || fail "interrupted: status $status"
+notice="foldwright-cli: Interrupted. The save file \"$(windows_path "$work/interrupted.txt")\" is incomplete."
+[ "$(cat "$work/err.txt")" = "$notice" ] || fail "interrupted: $(cat "$work/err.txt")"
+
+exit "$failed"
