@@ -34,8 +34,10 @@ struct ConversionServices {
     bool reportSuccess = true;
     std::size_t blockSize = TextReader::DefaultBlockSize;
     LineEnding lineEnding = LineEnding::CrLf;
-    // Tests force either way of writing; front ends leave it to the conversion.
-    WritingThreadChoice writingThread = WritingThreadChoice::Automatic;
+    // One thread unless asked: on an idle machine the hand-overs to a writing thread cost more
+    // than the overlap saves (15 to 20 % slower on every corpus in bench/README.md's quiet run),
+    // although it is faster where the machine is busy. Tests and benchmarks force either way.
+    WritingThreadChoice writingThread = WritingThreadChoice::Never;
 };
 
 }  // namespace foldwright

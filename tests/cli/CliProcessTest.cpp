@@ -626,9 +626,10 @@ seq 1 200000 | cmp -s - x.txt && echo "source intact"
     EXPECT_EQ(finished.err, "foldwright-cli: \"Source\" and \"Save\" files can not be the same.\n");
 }
 
-// --- A large source, written on a thread of its own where there are processors for it ---------
+// --- A large source: many writes, some of them waiting -------------------------------------
 
-// Several megabytes of lines to wrap: enough for the conversion to write on a thread of its own.
+// Several megabytes of lines to wrap: many blocks written, so that a write fails or waits midway
+// (the core's tests run the same faults with the writing thread forced).
 std::string LargeSource(const TemporaryFolder& folder) {
     std::string line;
     for (int i = 0; line.size() < 1000; ++i) {
@@ -642,8 +643,7 @@ std::string LargeSource(const TemporaryFolder& folder) {
     return folder.write("large.txt", text);
 }
 
-// Output into a pipe that nobody reads any more ends the program by SIGPIPE, as it ends `fold`,
-// whichever thread made the write.
+// Output into a pipe that nobody reads any more ends the program by SIGPIPE, as it ends `fold`.
 TEST_F(CliProcess, EndsBySigpipeWhenTheReaderOfStandardOutputHasGone) {
     const std::string large = LargeSource(folder);
     int pipe[2];
@@ -660,7 +660,7 @@ TEST_F(CliProcess, EndsBySigpipeWhenTheReaderOfStandardOutputHasGone) {
     EXPECT_EQ(finished.err, "");
 }
 
-// The file-size limit strikes the writing thread: the same failure, with its reason.
+// The file-size limit strikes in the middle of a large output: a failed write, with its reason.
 TEST_F(CliProcess, ReportsTheFileSizeLimitOfALargeSourceAsAFailedWrite) {
     const std::string large = LargeSource(folder);
     const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
@@ -677,8 +677,8 @@ TEST_F(CliProcess, ReportsTheFileSizeLimitOfALargeSourceAsAFailedWrite) {
     EXPECT_EQ(fs::file_size(destination), 2048u * 512);
 }
 
-// The interruption signals come to the thread that says what they leave behind, also while the
-// writes wait for a reader that does not read.
+// An interruption while the writes wait for a reader that does not read still says what it
+// leaves behind.
 TEST_P(Interruptions, WhileWritesWaitForASlowReaderSayTheSaveFileIsIncomplete) {
     const int signal = GetParam();
     const std::string large = LargeSource(folder);
