@@ -175,8 +175,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "small blocks differ from the model");
         check({ClassifierPath::Vector, true}, blockSize, maxRead,
               "small blocks differ from the model");
-        // Blocks as large as most inputs: the source is read whole at once.
-        check({}, 4096, WholeReads, "large blocks differ from the model");
+        // Blocks as large as most inputs: the source is read whole at once, classified on the
+        // SSE2 path, which the 32-bit Windows build runs (the portable one where there is none).
+        check({ClassifierPath::Sse2, true}, 4096, WholeReads, "large blocks differ from the model");
     }
     CheckRules(source, width, ending, expected.output, expected.overlongLines);
     return 0;
