@@ -56,15 +56,21 @@ window=$(xdotool search --name '^Foldwright$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The virtual desktop takes the keyboard while the pointer stands on it.
 xdotool mousemove $((X + 20)) $((Y + 20))
+# Once a dialog has closed, the window does not always get the foreground back, and the keys then
+# go to the desktop: a click on its caption (coordinates relative to the window, frame included)
+# brings it to the front without moving the focus between its controls.
+activate_window() {
+    sleep 0.5
+    xdotool mousemove --window "$window" 150 10 click 1
+    sleep 0.5
+}
 
 xdotool key space                                         # cmdSource has the focus
 wait_for Open 1 "the open dialog"
 xdotool type --delay 10 "$(windows_path "$source_file")"
 xdotool key Return
 wait_for Open 0 "the open dialog to close"
-# The main window takes the focus back only after the dialog has gone, later on a busy machine:
-# a key sent before that is lost.
-sleep 1
+activate_window
 
 xdotool key Tab space                                     # cmdSave
 wait_for "Save As" 1 "the save dialog"
@@ -72,7 +78,7 @@ xdotool key End shift+Home                                # it proposes the sour
 xdotool type --delay 10 "$(windows_path "$work/out.txt")"
 xdotool key Return
 wait_for "Save As" 0 "the save dialog to close"
-sleep 1
+activate_window
 
 xdotool key Tab Tab                                       # cmdConvert, txtLW: its text selected
 xdotool type --delay 10 15
