@@ -64,17 +64,21 @@ protected:
 
     QString path(const char* name) { return QString::fromStdString(folder.file(name)); }
 
-    // The names the dialog lists in the folder it shows, once it has read the folder.
-    static QStringList Listed(QFileDialog& dialog) {
+    // The names the dialog lists in the folder it shows, once it has read the folder. The
+    // dialog reads a folder in the background and lists what it found in batches, so this
+    // waits for `expected` names, then a little longer for any name that should not be there.
+    static QStringList Listed(QFileDialog& dialog, int expected) {
         auto* view = dialog.findChild<QListView*>("listView");
         QStringList names;
         if (view == nullptr) {
             ADD_FAILURE() << "the widget dialog has no list";
             return names;
         }
-        if (!QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) > 0; })) {
-            ADD_FAILURE() << "the widget dialog listed nothing";
+        const auto rows = [view] { return view->model()->rowCount(view->rootIndex()); };
+        if (!QTest::qWaitFor([&] { return rows() >= expected; })) {
+            ADD_FAILURE() << "the widget dialog listed " << rows() << " names, not " << expected;
         }
+        QTest::qWait(100);
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
             names.append(view->model()->index(row, 0, view->rootIndex()).data().toString());
         }
@@ -156,7 +160,7 @@ TEST_F(RealDialog, OpenStartsEmptyThenProposesTheLastFileAndListsOnlyTextFiles) 
     WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
         folderShown = dialog.directory().absolutePath();
         proposal = ProposedName(dialog);
-        listed = Listed(dialog);
+        listed = Listed(dialog, 4);
         Accept(dialog);
     });
     ASSERT_TRUE(CD.ShowOpen());
