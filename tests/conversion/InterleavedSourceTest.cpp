@@ -13,6 +13,7 @@
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WritingWays.h"
 
 namespace foldwright {
 namespace {
@@ -132,12 +133,7 @@ TEST_P(SlowReader, GetsEachLineAsItComes) {
     EXPECT_EQ(result, ConversionOutcome::Converted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, SlowReader,
-                         ::testing::Values(WritingThreadChoice::Never, WritingThreadChoice::Always),
-                         [](const ::testing::TestParamInfo<WritingThreadChoice>& c) {
-                             return c.param == WritingThreadChoice::Never ? "calling_thread"
-                                                                          : "writing_thread";
-                         });
+INSTANTIATE_TEST_SUITE_P(Threads, SlowReader, testing::WritingWays(), testing::NameOfWritingWay());
 
 }  // namespace
 }  // namespace foldwright

@@ -10,6 +10,7 @@
 #include "tests/support/NamedCase.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WritingWays.h"
 #include "tests/support/WrapInMemory.h"
 
 namespace foldwright {
@@ -668,12 +669,7 @@ TEST_P(BothWaysOfWriting, ReportAFullDeviceAsAnIncompleteSaveFile) {
                                           "incomplete.")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, BothWaysOfWriting,
-                         ::testing::Values(WritingThreadChoice::Never, WritingThreadChoice::Always),
-                         [](const ::testing::TestParamInfo<WritingThreadChoice>& c) {
-                             return c.param == WritingThreadChoice::Never ? "calling_thread"
-                                                                          : "writing_thread";
-                         });
+INSTANTIATE_TEST_SUITE_P(Threads, BothWaysOfWriting, testing::WritingWays(), testing::NameOfWritingWay());
 
 }  // namespace
 }  // namespace foldwright
