@@ -34,10 +34,8 @@ struct ConversionServices {
     bool reportSuccess = true;
     std::size_t blockSize = TextReader::DefaultBlockSize;
     LineEnding lineEnding = LineEnding::CrLf;
-    // One thread unless asked: on an idle machine the hand-overs to a writing thread cost more
-    // than the overlap saves (15 to 20 % slower on every corpus in bench/README.md's quiet run),
-    // although it is faster where the machine is busy. Tests and benchmarks force either way.
-    WritingThreadChoice writingThread = WritingThreadChoice::Never;
+    // Tests and benchmarks force either way.
+    WritingThreadChoice writingThread = WritingThreadChoice::Automatic;
 };
 
 }  // namespace foldwright

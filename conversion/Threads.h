@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace foldwright {
@@ -8,6 +10,10 @@ namespace foldwright {
 // How many processors this process may run on: those of its affinity where the system keeps
 // one, so that a process pinned to one core counts one.
 unsigned AvailableProcessors();
+
+// How long the calling thread has been ready to run but waited for a processor, since it
+// started; nothing where the system does not say.
+std::optional<std::chrono::nanoseconds> TimeWaitedForAProcessor();
 
 // Starts `body` on a new thread that never takes the interruption signals (SIGINT, SIGTERM,
 // SIGHUP), so that they reach the thread that says what an interruption leaves behind.

@@ -2,13 +2,40 @@
 
 #include <algorithm>
 
-#include "conversion/Threads.h"
-
 namespace foldwright {
 
-WritingThread::WritingThread(ByteSink& sink, std::size_t blockSize)
+namespace {
+
+void PauseBriefly() {
+#if defined(__i386__) || defined(__x86_64__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Watches `ready` for up to WritingThread::SpinTime, then sleeps on `changed` until it holds.
+template <typename Ready>
+void Await(std::mutex& mutex, std::condition_variable& changed, Ready ready) {
+    const auto deadline = std::chrono::steady_clock::now() + WritingThread::SpinTime;
+    do {
+        for (int i = 0; i < 64; ++i) {
+            if (ready()) {
+                return;
+            }
+            PauseBriefly();
+        }
+    } while (std::chrono::steady_clock::now() < deadline);
+    std::unique_lock lock(mutex);
+    changed.wait(lock, ready);
+}
+
+}  // namespace
+
+WritingThread::WritingThread(ByteSink& sink, std::size_t blockSize, ProcessorWait processorWait)
     : sink_(sink),
       slotSize_(std::max<std::size_t>(blockSize, 2)),
+      processorWait_(processorWait),
       slots_(Slots),
       sizes_(Slots, 0),
       thread_(StartWithoutInterruptions([this] { writeHandedOver(); })) {}
@@ -20,7 +47,7 @@ WritingThread::~WritingThread() {
 void WritingThread::stop() {
     {
         const std::lock_guard lock(mutex_);
-        closing_ = true;
+        closing_.store(true, std::memory_order_release);
     }
     handedOver_.notify_one();
     if (thread_.joinable()) {
@@ -28,40 +55,56 @@ void WritingThread::stop() {
     }
 }
 
+// Whether a buffer waits to be written; false once none does and none will.
+bool WritingThread::awaitWork() {
+    const std::uint64_t done = done_.load(std::memory_order_relaxed);
+    Await(mutex_, handedOver_, [&] {
+        return queued_.load(std::memory_order_acquire) != done ||
+               closing_.load(std::memory_order_acquire);
+    });
+    return queued_.load(std::memory_order_acquire) != done;
+}
+
 void WritingThread::writeHandedOver() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        handedOver_.wait(lock, [this] { return done_ < queued_ || closing_; });
-        if (done_ == queued_) {
-            return;
-        }
-        const std::size_t slot = done_ % Slots;
-        const char* const data = slots_[slot].get();
-        const std::size_t size = sizes_[slot];
-        lock.unlock();
+    while (awaitWork()) {
+        const std::uint64_t done = done_.load(std::memory_order_relaxed);
+        const std::size_t slot = done % Slots;
         try {
-            sink_.write(data, size);
+            sink_.write(slots_[slot].get(), sizes_[slot]);
         } catch (...) {
-            lock.lock();
-            failure_ = std::current_exception();
-            failed_.store(true, std::memory_order_release);
+            {
+                const std::lock_guard lock(mutex_);
+                failure_ = std::current_exception();
+                failed_.store(true, std::memory_order_release);
+            }
             written_.notify_one();
             return;
         }
-        lock.lock();
-        ++done_;
+        {
+            const std::lock_guard lock(mutex_);
+            done_.store(done + 1, std::memory_order_release);
+        }
         written_.notify_one();
     }
 }
 
+// Returns once the writing thread has written the buffers numbered below `upTo`; throws the
+// failure if it failed first.
+void WritingThread::awaitWritten(std::uint64_t upTo) {
+    Await(mutex_, written_, [&] {
+        return done_.load(std::memory_order_acquire) >= upTo ||
+               failed_.load(std::memory_order_acquire);
+    });
+    throwIfFailed();
+}
+
 // The buffer numbered `queued_`, once it has been written if it was in use.
 std::span<char> WritingThread::fillable() {
-    std::unique_lock lock(mutex_);
-    written_.wait(lock, [this] { return queued_ - done_ < Slots || failure_; });
-    if (failure_) {
-        throwFailure();
+    const std::uint64_t queued = queued_.load(std::memory_order_relaxed);
+    if (queued >= Slots && !writesHere_) {
+        awaitWritten(queued - Slots + 1);
     }
-    std::unique_ptr<char[]>& slot = slots_[queued_ % Slots];
+    std::unique_ptr<char[]>& slot = slots_[queued % Slots];
     if (!slot) {
         slot = std::make_unique_for_overwrite<char[]>(slotSize_);
     }
@@ -69,20 +112,32 @@ std::span<char> WritingThread::fillable() {
 }
 
 void WritingThread::queue(std::size_t filled) {
+    throwIfFailed();
+    const std::uint64_t queued = queued_.load(std::memory_order_relaxed);
+    sizes_[queued % Slots] = filled;
     {
         const std::lock_guard lock(mutex_);
-        if (failure_) {
-            throwFailure();
-        }
-        sizes_[queued_ % Slots] = filled;
-        ++queued_;
+        queued_.store(queued + 1, std::memory_order_release);
     }
     handedOver_.notify_one();
 }
 
+void WritingThread::decideWhereToWrite() {
+    const bool crowded = crowding_.judge(CrowdingJudge::Clock::now(), processorWait_());
+    if (crowded && !writesHere_) {
+        awaitWritten(queued_.load(std::memory_order_relaxed));
+    }
+    writesHere_ = crowded;
+}
+
 std::span<char> WritingThread::handOver(std::size_t filled) {
-    if (filled > 0) {
+    if (writesHere_) {
+        sink_.write(fillable().data(), filled);
+    } else if (filled > 0) {
         queue(filled);
+    }
+    if (++handOvers_ % HandOversPerCheck == 0) {
+        decideWhereToWrite();
     }
     return fillable();
 }
@@ -91,12 +146,8 @@ std::span<char> WritingThread::handOver(std::size_t filled) {
 // thread has written everything before them and waits: copying them into the buffers would cost
 // more than the writing thread saves on them.
 std::span<char> WritingThread::writeOutside(const char* data, std::size_t size) {
-    {
-        std::unique_lock lock(mutex_);
-        written_.wait(lock, [this] { return done_ == queued_ || failure_; });
-        if (failure_) {
-            throwFailure();
-        }
+    if (!writesHere_) {
+        awaitWritten(queued_.load(std::memory_order_relaxed));
     }
     sink_.write(data, size);
     return fillable();
@@ -104,16 +155,13 @@ std::span<char> WritingThread::writeOutside(const char* data, std::size_t size) 
 
 void WritingThread::throwIfFailed() {
     if (failed_.load(std::memory_order_acquire)) {
-        const std::lock_guard lock(mutex_);
         throwFailure();
     }
 }
 
 void WritingThread::finish() {
     stop();
-    if (failure_) {
-        throwFailure();
-    }
+    throwIfFailed();
 }
 
 }  // namespace foldwright

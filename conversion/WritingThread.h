@@ -1,17 +1,21 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "conversion/ByteSink.h"
+#include "conversion/CrowdingJudge.h"
 #include "conversion/OutputBuffers.h"
+#include "conversion/Threads.h"
 
 namespace foldwright {
 
@@ -26,11 +30,23 @@ namespace foldwright {
 // converting thread learns of the failure at its next hand-over or read, and throws it. The
 // interruption signals stay with the converting thread. The thread is joined when this goes, after
 // it has written what was handed over.
+//
+// Each side waits for the other by watching the counts for up to SpinTime before it sleeps: a
+// side that sleeps and is woken for every buffer costs more than the thread saves, most of all in
+// a virtual machine, where waking an idle processor is dear. Where the machine is crowded (see
+// CrowdingJudge, which judges every HandOversPerCheck hand-overs), the converting thread lets
+// the writing thread finish what it has and makes the writes itself until it is crowded no more.
 class WritingThread final : public OutputBuffers {
 public:
     static constexpr std::size_t Slots = 4;
+    static constexpr std::chrono::microseconds SpinTime{1000};
+    static constexpr std::uint64_t HandOversPerCheck = 32;
 
-    WritingThread(ByteSink& sink, std::size_t blockSize);
+    // How long the converting thread has waited for a processor so far, where the system says.
+    using ProcessorWait = std::optional<std::chrono::nanoseconds> (*)();
+
+    WritingThread(ByteSink& sink, std::size_t blockSize,
+                  ProcessorWait processorWait = TimeWaitedForAProcessor);
     ~WritingThread() override;
     WritingThread(const WritingThread&) = delete;
     WritingThread& operator=(const WritingThread&) = delete;
@@ -41,26 +57,39 @@ public:
     void throwIfFailed() override;
     void finish() override;
 
+    // Whether the converting thread makes the writes for now.
+    bool writesHere() const { return writesHere_; }
+
 private:
     void writeHandedOver();
+    bool awaitWork();
     std::span<char> fillable();
+    void awaitWritten(std::uint64_t upTo);
     void queue(std::size_t filled);
+    void decideWhereToWrite();
     void stop();
     void throwFailure() const { std::rethrow_exception(failure_); }
 
     ByteSink& sink_;
     const std::size_t slotSize_;
+    const ProcessorWait processorWait_;
     std::mutex mutex_;
-    std::condition_variable handedOver_;  // the writing thread waits for work
-    std::condition_variable written_;     // the converting thread waits for a free buffer
+    std::condition_variable handedOver_;  // the writing thread sleeps for work
+    std::condition_variable written_;     // the converting thread sleeps for written buffers
     // Buffers by number modulo Slots; `queued_` counts those handed over, `done_` those written.
+    // Each count changes on one thread only, under the lock, so that a side asleep on it misses
+    // no change.
     std::vector<std::unique_ptr<char[]>> slots_;
     std::vector<std::size_t> sizes_;
-    std::uint64_t queued_ = 0;
-    std::uint64_t done_ = 0;
-    bool closing_ = false;
-    std::exception_ptr failure_;
-    std::atomic<bool> failed_{false};  // read without the lock before every read of the source
+    std::atomic<std::uint64_t> queued_{0};
+    std::atomic<std::uint64_t> done_{0};
+    std::atomic<bool> closing_{false};
+    std::atomic<bool> failed_{false};
+    std::exception_ptr failure_;  // set before `failed_`
+    // The converting thread's own.
+    bool writesHere_ = false;
+    std::uint64_t handOvers_ = 0;
+    CrowdingJudge crowding_;
     std::thread thread_;
 };
 

@@ -1,8 +1,13 @@
 #include "conversion/Threads.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
 
 namespace foldwright {
 
@@ -15,6 +20,29 @@ unsigned AvailableProcessors() {
     }
 #endif
     return std::thread::hardware_concurrency();
+}
+
+// Linux keeps it per thread as the second of three numbers in its schedstat file, in
+// nanoseconds.
+std::optional<std::chrono::nanoseconds> TimeWaitedForAProcessor() {
+#ifdef __linux__
+    const int file = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        return std::nullopt;
+    }
+    char text[96];
+    const ssize_t size = ::read(file, text, sizeof text);
+    ::close(file);
+    const char* const end = text + std::max<ssize_t>(size, 0);
+    const char* const at = std::find(static_cast<const char*>(text), end, ' ');
+    long long waited = 0;
+    if (at == end || std::from_chars(at + 1, end, waited).ec != std::errc()) {
+        return std::nullopt;
+    }
+    return std::chrono::nanoseconds(waited);
+#else
+    return std::nullopt;
+#endif
 }
 
 // A new thread inherits the mask of the thread that starts it, so the signals are blocked

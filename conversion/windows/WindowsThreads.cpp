@@ -15,6 +15,11 @@ unsigned AvailableProcessors() {
     return std::thread::hardware_concurrency();
 }
 
+// Windows keeps no such count where a program can read it.
+std::optional<std::chrono::nanoseconds> TimeWaitedForAProcessor() {
+    return std::nullopt;
+}
+
 // Windows has no signals: Ctrl+C and its kin come to a thread that the system starts.
 std::thread StartWithoutInterruptions(std::function<void()> body) {
     return std::thread(std::move(body));
