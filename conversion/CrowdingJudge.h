@@ -34,9 +34,9 @@ private:
     void take(bool stretchCrowded);
 
     bool crowded_ = false;
-    int inARow_ = 0;  // stretches in a row that disagreed with the verdict
+    int inARow_ = 0;           // stretches in a row that disagreed with the verdict
     int calmFor_ = CalmSpell;  // stretches since the machine was found calm, up to CalmSpell
-    int toCalm_ = 2;  // calm stretches in a row that make a crowded machine calm
+    int toCalm_ = 2;           // calm stretches in a row that make a crowded machine calm
     std::optional<Clock::time_point> stretchStart_;
     std::optional<std::chrono::nanoseconds> waitedAtStart_;
 };

@@ -4,8 +4,11 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "conversion/FileError.h"
@@ -23,6 +26,9 @@ public:
     explicit FailingSink(int failing) : failing_(failing) {}
 
     void write(const char* data, std::size_t size) override {
+        if (std::this_thread::get_id() == caller_) {
+            ++writesOnCaller;
+        }
         if (++writes == failing_) {
             throw FileError(FileRole::Destination, "write", "No space left on device");
         }
@@ -30,10 +36,12 @@ public:
     }
 
     std::atomic<int> writes = 0;
+    std::atomic<int> writesOnCaller = 0;  // on the thread that made the sink
     std::string bytes;
 
 private:
     int failing_;
+    std::thread::id caller_ = std::this_thread::get_id();
 };
 
 // Hands over `count` buffers of 16 bytes, each filled with its own letter, then finishes.
@@ -87,6 +95,62 @@ TEST(WritingThread, StopsAtTheFirstFailedWriteAndThrowsItOnTheConvertingThread) 
     }
     EXPECT_EQ(sink.writes, 3);
     EXPECT_EQ(sink.bytes, std::string(16, 'a') + std::string(16, 'b'));
+}
+
+// How long the converting thread has waited for a processor, as a crowded machine would say it
+// while `Crowded` is set: an hour more at every look, so that every stretch counts as crowded.
+bool Crowded = false;
+std::chrono::nanoseconds WaitedSoFar{0};
+std::optional<std::chrono::nanoseconds> CrowdedWhileSet() {
+    if (Crowded) {
+        WaitedSoFar += std::chrono::hours(1);
+    }
+    return WaitedSoFar;
+}
+
+constexpr int Stretch = static_cast<int>(WritingThread::HandOversPerCheck);
+
+// While the machine is crowded the converting thread makes the writes itself, and once it is
+// calm the writing thread takes them back; the same writes reach the sink in the same order.
+TEST(WritingThread, MakesTheWritesItselfWhileTheMachineIsCrowded) {
+    FailingSink sink(0);
+    WritingThread thread(sink, 16, CrowdedWhileSet);
+    std::span<char> buffer = thread.first();
+    std::string expected;
+    bool cameBack = false;
+    const int count = 20 * Stretch;
+    for (int i = 0; i < count; ++i) {
+        Crowded = i >= 4 * Stretch && i < 10 * Stretch;
+        std::memset(buffer.data(), 'a' + i % 26, 16);
+        expected.append(16, static_cast<char>('a' + i % 26));
+        buffer = thread.handOver(16);
+        cameBack = cameBack || thread.writesHere();
+    }
+    EXPECT_FALSE(thread.writesHere()) << "the writes never went back to the writing thread";
+    thread.finish();
+    EXPECT_TRUE(cameBack);
+    EXPECT_EQ(sink.bytes, expected);
+    EXPECT_EQ(sink.writes, count);
+    EXPECT_GT(sink.writesOnCaller, 0);
+    EXPECT_LT(sink.writesOnCaller, count);
+}
+
+TEST(WritingThread, ThrowsAWriteThatFailsWhileTheConvertingThreadWrites) {
+    Crowded = true;
+    FailingSink sink(5 * Stretch);
+    {
+        WritingThread thread(sink, 16, CrowdedWhileSet);
+        try {
+            HandOverLetters(thread, 10 * Stretch);
+            ADD_FAILURE() << "the failed write was not reported";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.reason(), "No space left on device");
+        }
+        EXPECT_TRUE(thread.writesHere());
+    }
+    Crowded = false;
+    EXPECT_EQ(sink.writes, 5 * Stretch);
+    EXPECT_EQ(sink.bytes.size(), std::size_t{16} * (5 * Stretch - 1));
 }
 
 // Records which signals are blocked on the thread that writes.
