@@ -1,6 +1,7 @@
 #include "conversion/WritingThread.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace foldwright {
 
@@ -142,15 +143,21 @@ std::span<char> WritingThread::handOver(std::size_t filled) {
     return fillable();
 }
 
-// The bytes belong to the caller once this returns, so they are written here, once the writing
-// thread has written everything before them and waits: copying them into the buffers would cost
-// more than the writing thread saves on them.
+// The bytes belong to the caller once this returns, so the writing thread gets a copy of them,
+// a buffer at a time; while the converting thread makes the writes, it writes them as they are.
 std::span<char> WritingThread::writeOutside(const char* data, std::size_t size) {
-    if (!writesHere_) {
-        awaitWritten(queued_.load(std::memory_order_relaxed));
+    if (writesHere_) {
+        sink_.write(data, size);
+        return fillable();
     }
-    sink_.write(data, size);
-    return fillable();
+    std::span<char> buffer = fillable();
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t piece = std::min(size - done, buffer.size());
+        std::memcpy(buffer.data(), data + done, piece);
+        done += piece;
+        buffer = handOver(piece);
+    }
+    return buffer;
 }
 
 void WritingThread::throwIfFailed() {

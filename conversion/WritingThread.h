@@ -24,12 +24,12 @@ namespace foldwright {
 // writes the ones handed over before it, in order, and a full buffer changes hands without
 // being copied. Each buffer is made the first time it is needed, so a short output uses one.
 //
-// The writing thread makes the same writes, of the same sizes, that the converting thread would
-// make (a piece larger than a buffer, which lies outside them, is written by the converting
-// thread itself once the writing thread has caught up), and stops at the first that fails; the
-// converting thread learns of the failure at its next hand-over or read, and throws it. The
-// interruption signals stay with the converting thread. The thread is joined when this goes, after
-// it has written what was handed over.
+// The writing thread writes the buffers in order and stops at the first write that fails; the
+// converting thread learns of the failure at its next hand-over or read, and throws it. Bytes
+// that lie outside the buffers (a run of lines that fit, passed through from the reader's
+// buffer) are copied into them, since the reader reuses its buffer once the call returns. The
+// interruption signals stay with the converting thread. The thread is joined when this goes,
+// after it has written what was handed over.
 //
 // Each side waits for the other by watching the counts for up to SpinTime before it sleeps: a
 // side that sleeps and is woken for every buffer costs more than the thread saves, most of all in

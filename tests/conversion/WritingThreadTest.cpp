@@ -79,7 +79,7 @@ TEST(WritingThread, WritesBytesFromOutsideTheBuffersAfterEverythingHandedOverBef
     thread.handOver(1);
     thread.finish();
     EXPECT_EQ(sink.bytes, std::string(160, 'a') + outside + "y");
-    EXPECT_EQ(sink.writes, 12);  // ten buffers, the bytes outside them in one write, one byte
+    EXPECT_EQ(sink.writes, 18);  // ten buffers, the bytes outside them in seven, one byte
 }
 
 // The converting thread learns of the failure by the end at the latest, with the system's
