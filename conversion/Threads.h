@@ -11,6 +11,10 @@ namespace foldwright {
 // one, so that a process pinned to one core counts one.
 unsigned AvailableProcessors();
 
+// How many threads of the whole machine are running or ready to run at this moment, the
+// caller included, where the system says.
+std::optional<unsigned> RunnableThreads();
+
 // How long the calling thread has been ready to run but waited for a processor, since it
 // started; nothing where the system does not say.
 std::optional<std::chrono::nanoseconds> TimeWaitedForAProcessor();

@@ -4,9 +4,18 @@
 #include "conversion/Threads.h"
 #include "conversion/WritingThread.h"
 
+#include <thread>
+
 namespace foldwright {
 
-bool UsesWritingThread(WritingThreadChoice choice, const FileFacts& source) {
+Processors ProcessorsNow() {
+    return {AvailableProcessors(), std::thread::hardware_concurrency(), RunnableThreads()};
+}
+
+// A second thread where every processor is taken would wait for one at every hand-over, which
+// made the conversion half again slower than one thread beside a busy loop on each processor.
+bool UsesWritingThread(WritingThreadChoice choice, const FileFacts& source,
+                       const Processors& processors) {
     switch (choice) {
         case WritingThreadChoice::Never:
             return false;
@@ -15,7 +24,9 @@ bool UsesWritingThread(WritingThreadChoice choice, const FileFacts& source) {
         case WritingThreadChoice::Automatic:
             break;
     }
-    return source.isRegular && source.size >= SmallSourceSize && AvailableProcessors() > 1;
+    const bool oneToSpare = !processors.runnable || *processors.runnable < processors.online;
+    return source.isRegular && source.size >= SmallSourceSize && processors.available > 1 &&
+           oneToSpare;
 }
 
 std::unique_ptr<OutputBuffers> OpenOutput(ByteSink& destination, std::size_t blockSize,

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "conversion/ByteSink.h"
 #include "conversion/FileSystem.h"
@@ -14,9 +15,10 @@ namespace foldwright {
 // the source on the calling thread. Either way the same bytes reach the same files in the same
 // order, and the caller sees the same messages and outcomes.
 enum class WritingThreadChoice {
-    // A thread when it can help: more than one processor to run on, and a regular source of at
-    // least SmallSourceSize bytes. A pipe, a terminal or another device runs on one thread,
-    // so that a failed write is told before a read that may wait for ever.
+    // A thread when it can help: more than one processor to run on, a machine with a processor
+    // to spare (fewer threads ready to run than processors, where the system says), and a
+    // regular source of at least SmallSourceSize bytes. A pipe, a terminal or another device
+    // runs on one thread, so that a failed write is told before a read that may wait for ever.
     Automatic,
     Never,
     Always,
@@ -25,7 +27,16 @@ enum class WritingThreadChoice {
 // Below this a thread costs more to start than it saves.
 inline constexpr std::uint64_t SmallSourceSize = std::uint64_t{1} << 20;
 
-bool UsesWritingThread(WritingThreadChoice choice, const FileFacts& source);
+// What the automatic choice asks of the machine.
+struct Processors {
+    unsigned available;                // to this process: its affinity
+    unsigned online;                   // in the machine
+    std::optional<unsigned> runnable;  // threads running or ready to run, this one included
+};
+Processors ProcessorsNow();
+
+bool UsesWritingThread(WritingThreadChoice choice, const FileFacts& source,
+                       const Processors& processors = ProcessorsNow());
 
 // The buffers through which a conversion writes to `destination`, in blocks of `blockSize`.
 std::unique_ptr<OutputBuffers> OpenOutput(ByteSink& destination, std::size_t blockSize,

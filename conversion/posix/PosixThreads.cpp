@@ -22,6 +22,33 @@ unsigned AvailableProcessors() {
     return std::thread::hardware_concurrency();
 }
 
+// Linux gives it in its load average file as the fourth field's first number: "0.50 0.40 0.30
+// 2/345 6789".
+std::optional<unsigned> RunnableThreads() {
+#ifdef __linux__
+    const int file = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        return std::nullopt;
+    }
+    char text[128];
+    const ssize_t size = ::read(file, text, sizeof text);
+    ::close(file);
+    const char* at = text;
+    const char* const end = text + std::max<ssize_t>(size, 0);
+    for (int field = 0; field < 3 && at != end; ++field) {
+        at = std::find(at, end, ' ');
+        at += at != end ? 1 : 0;
+    }
+    unsigned runnable = 0;
+    if (at == end || std::from_chars(at, end, runnable).ec != std::errc()) {
+        return std::nullopt;
+    }
+    return runnable;
+#else
+    return std::nullopt;
+#endif
+}
+
 // Linux keeps it per thread as the second of three numbers in its schedstat file, in
 // nanoseconds.
 std::optional<std::chrono::nanoseconds> TimeWaitedForAProcessor() {

@@ -15,6 +15,11 @@ unsigned AvailableProcessors() {
     return std::thread::hardware_concurrency();
 }
 
+// Windows gives no such count short of its performance counters.
+std::optional<unsigned> RunnableThreads() {
+    return std::nullopt;
+}
+
 // Windows keeps no such count where a program can read it.
 std::optional<std::chrono::nanoseconds> TimeWaitedForAProcessor() {
     return std::nullopt;

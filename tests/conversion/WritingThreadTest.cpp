@@ -185,11 +185,33 @@ TEST(WritingThreadChoice, ForcedEitherWayWhateverTheSource) {
     }
 }
 
+// Four processors, one thread running: this one.
+const Processors Idle{4, 4, 1};
+
 TEST(WritingThreadChoice, AutomaticallyOnlyForLargeRegularSources) {
-    EXPECT_FALSE(UsesWritingThread(WritingThreadChoice::Automatic, SmallFile));
-    EXPECT_FALSE(UsesWritingThread(WritingThreadChoice::Automatic, Pipe));
-    EXPECT_EQ(UsesWritingThread(WritingThreadChoice::Automatic, LargeFile),
-              AvailableProcessors() > 1);
+    EXPECT_FALSE(UsesWritingThread(WritingThreadChoice::Automatic, SmallFile, Idle));
+    EXPECT_FALSE(UsesWritingThread(WritingThreadChoice::Automatic, Pipe, Idle));
+    EXPECT_TRUE(UsesWritingThread(WritingThreadChoice::Automatic, LargeFile, Idle));
+}
+
+// A thread needs a processor of its own to run on, and one that no other thread wants.
+TEST(WritingThreadChoice, AutomaticallyOnlyWithAProcessorToSpare) {
+    const auto uses = [](const Processors& processors) {
+        return UsesWritingThread(WritingThreadChoice::Automatic, LargeFile, processors);
+    };
+    EXPECT_FALSE(uses({1, 4, 1})) << "one processor in the affinity";
+    EXPECT_FALSE(uses({4, 4, 4})) << "every processor taken";
+    EXPECT_FALSE(uses({4, 4, 9})) << "more threads ready than processors";
+    EXPECT_TRUE(uses({4, 4, 3}));
+    EXPECT_TRUE(uses({2, 15, 9})) << "pinned to two of a machine with processors to spare";
+    EXPECT_TRUE(uses({4, 4, std::nullopt})) << "a system that does not say";
+}
+
+TEST(WritingThreadChoice, TheMachineSaysHowManyThreadsAreReady) {
+    const Processors now = ProcessorsNow();
+    EXPECT_EQ(now.available, AvailableProcessors());
+    ASSERT_TRUE(now.runnable.has_value()) << "Linux says it in /proc/loadavg";
+    EXPECT_GE(*now.runnable, 1u) << "this thread runs";
 }
 
 // A process pinned to one core counts one processor, however many the machine has.
