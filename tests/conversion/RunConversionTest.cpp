@@ -10,8 +10,8 @@
 #include "tests/support/NamedCase.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tests/support/WritingWays.h"
 #include "tests/support/WrapInMemory.h"
+#include "tests/support/WritingWays.h"
 
 namespace foldwright {
 namespace {
@@ -669,7 +669,8 @@ TEST_P(BothWaysOfWriting, ReportAFullDeviceAsAnIncompleteSaveFile) {
                                           "incomplete.")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, BothWaysOfWriting, testing::WritingWays(), testing::NameOfWritingWay());
+INSTANTIATE_TEST_SUITE_P(Threads, BothWaysOfWriting, testing::WritingWays(),
+                         testing::NameOfWritingWay());
 
 }  // namespace
 }  // namespace foldwright
