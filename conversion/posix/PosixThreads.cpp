@@ -22,11 +22,14 @@ unsigned AvailableProcessors() {
     return std::thread::hardware_concurrency();
 }
 
-// Linux gives it in its load average file as the fourth field's first number: "0.50 0.40 0.30
-// 2/345 6789".
-std::optional<unsigned> RunnableThreads() {
 #ifdef __linux__
-    const int file = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+namespace {
+
+// The number that follows the first `skip` blanks of a one-line file of the system's, such as
+// /proc/loadavg ("0.50 0.40 0.30 2/345 6789"); nothing if the file or the number is missing.
+template <typename Number>
+std::optional<Number> NumberInSystemFile(const char* path, int skip) {
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
     if (file < 0) {
         return std::nullopt;
     }
@@ -35,41 +38,38 @@ std::optional<unsigned> RunnableThreads() {
     ::close(file);
     const char* at = text;
     const char* const end = text + std::max<ssize_t>(size, 0);
-    for (int field = 0; field < 3 && at != end; ++field) {
+    for (int blank = 0; blank < skip && at != end; ++blank) {
         at = std::find(at, end, ' ');
         at += at != end ? 1 : 0;
     }
-    unsigned runnable = 0;
-    if (at == end || std::from_chars(at, end, runnable).ec != std::errc()) {
+    Number number{};
+    if (at == end || std::from_chars(at, end, number).ec != std::errc()) {
         return std::nullopt;
     }
-    return runnable;
+    return number;
+}
+
+}  // namespace
+#endif
+
+// Linux gives it in its load average file as the fourth field's first number.
+std::optional<unsigned> RunnableThreads() {
+#ifdef __linux__
+    return NumberInSystemFile<unsigned>("/proc/loadavg", 3);
 #else
     return std::nullopt;
 #endif
 }
 
-// Linux keeps it per thread as the second of three numbers in its schedstat file, in
-// nanoseconds.
+// Linux keeps it per thread, in nanoseconds, as the second of the three numbers in the thread's
+// schedstat file.
 std::optional<std::chrono::nanoseconds> TimeWaitedForAProcessor() {
 #ifdef __linux__
-    const int file = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
-    if (file < 0) {
-        return std::nullopt;
+    if (const auto waited = NumberInSystemFile<long long>("/proc/thread-self/schedstat", 1)) {
+        return std::chrono::nanoseconds(*waited);
     }
-    char text[96];
-    const ssize_t size = ::read(file, text, sizeof text);
-    ::close(file);
-    const char* const end = text + std::max<ssize_t>(size, 0);
-    const char* const at = std::find(static_cast<const char*>(text), end, ' ');
-    long long waited = 0;
-    if (at == end || std::from_chars(at + 1, end, waited).ec != std::errc()) {
-        return std::nullopt;
-    }
-    return std::chrono::nanoseconds(waited);
-#else
-    return std::nullopt;
 #endif
+    return std::nullopt;
 }
 
 // A new thread inherits the mask of the thread that starts it, so the signals are blocked

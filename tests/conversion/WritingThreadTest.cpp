@@ -207,11 +207,15 @@ TEST(WritingThreadChoice, AutomaticallyOnlyWithAProcessorToSpare) {
     EXPECT_TRUE(uses({4, 4, std::nullopt})) << "a system that does not say";
 }
 
-TEST(WritingThreadChoice, TheMachineSaysHowManyThreadsAreReady) {
+// Linux says both counts that the choice and the crowding judge go by.
+TEST(WritingThreadChoice, TheSystemSaysHowBusyItIs) {
     const Processors now = ProcessorsNow();
     EXPECT_EQ(now.available, AvailableProcessors());
-    ASSERT_TRUE(now.runnable.has_value()) << "Linux says it in /proc/loadavg";
+    ASSERT_TRUE(now.runnable.has_value()) << "from /proc/loadavg";
     EXPECT_GE(*now.runnable, 1u) << "this thread runs";
+    const auto waited = TimeWaitedForAProcessor();
+    ASSERT_TRUE(waited.has_value()) << "from /proc/thread-self/schedstat";
+    EXPECT_GE(waited->count(), 0);
 }
 
 // A process pinned to one core counts one processor, however many the machine has.
