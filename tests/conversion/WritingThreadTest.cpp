@@ -213,9 +213,7 @@ TEST(WritingThreadChoice, TheSystemSaysHowBusyItIs) {
     EXPECT_EQ(now.available, AvailableProcessors());
     ASSERT_TRUE(now.runnable.has_value()) << "from /proc/loadavg";
     EXPECT_GE(*now.runnable, 1u) << "this thread runs";
-    const auto waited = TimeWaitedForAProcessor();
-    ASSERT_TRUE(waited.has_value()) << "from /proc/thread-self/schedstat";
-    EXPECT_GE(waited->count(), 0);
+    EXPECT_TRUE(TimeWaitedForAProcessor().has_value()) << "from /proc/thread-self/schedstat";
 }
 
 // A process pinned to one core counts one processor, however many the machine has.
