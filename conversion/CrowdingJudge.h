@@ -28,8 +28,6 @@ public:
     // system does not say, which is never crowded), and returns the verdict.
     bool judge(Clock::time_point now, std::optional<std::chrono::nanoseconds> waited);
 
-    bool crowded() const { return crowded_; }
-
 private:
     void take(bool stretchCrowded);
 

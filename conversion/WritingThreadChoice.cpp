@@ -15,7 +15,7 @@ Processors ProcessorsNow() {
 // A second thread where every processor is taken would wait for one at every hand-over, which
 // made the conversion half again slower than one thread beside a busy loop on each processor.
 bool UsesWritingThread(WritingThreadChoice choice, const FileFacts& source,
-                       const Processors& processors) {
+                       std::optional<Processors> processors) {
     switch (choice) {
         case WritingThreadChoice::Never:
             return false;
@@ -24,9 +24,11 @@ bool UsesWritingThread(WritingThreadChoice choice, const FileFacts& source,
         case WritingThreadChoice::Automatic:
             break;
     }
-    const bool oneToSpare = !processors.runnable || *processors.runnable < processors.online;
-    return source.isRegular && source.size >= SmallSourceSize && processors.available > 1 &&
-           oneToSpare;
+    if (!source.isRegular || source.size < SmallSourceSize) {
+        return false;
+    }
+    const Processors now = processors ? *processors : ProcessorsNow();
+    return now.available > 1 && (!now.runnable || *now.runnable < now.online);
 }
 
 std::unique_ptr<OutputBuffers> OpenOutput(ByteSink& destination, std::size_t blockSize,

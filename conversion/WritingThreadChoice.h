@@ -35,8 +35,10 @@ struct Processors {
 };
 Processors ProcessorsNow();
 
+// `processors` as they are now (ProcessorsNow) unless given; asked for only when the source
+// could take a thread at all, so that a small file pays for no look at the system.
 bool UsesWritingThread(WritingThreadChoice choice, const FileFacts& source,
-                       const Processors& processors = ProcessorsNow());
+                       std::optional<Processors> processors = std::nullopt);
 
 // The buffers through which a conversion writes to `destination`, in blocks of `blockSize`.
 std::unique_ptr<OutputBuffers> OpenOutput(ByteSink& destination, std::size_t blockSize,
