@@ -89,7 +89,10 @@ std::string ScriptedFileSystem::reason(int code) const {
 std::optional<Fault> ScriptedFileSystem::next(const char* name) {
     const bool isClose = std::string_view(name) == "close";
     call_ = name;
-    if (stopped_ && !isClose && call_ != goesOn_) {
+    // A read in flight on the converting thread may still ask the source's size, to tell a
+    // source that ended early from one that shrank.
+    const bool inFlight = call_ == goesOn_ || (goesOn_ == "read" && call_ == "inspect");
+    if (stopped_ && !isClose && !inFlight) {
         Violation("the conversion went on using its files after a call failed");
     }
     const std::size_t call = calls_++;

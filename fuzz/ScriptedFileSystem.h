@@ -190,7 +190,8 @@ private:
     std::string destinationBefore_;
     Decisive decisive_;
     bool stopped_ = false;  // a fault ended the conversion: only closing may follow
-    // With a writing thread: the reads or the writes that may still follow the failed call.
+    // With a writing thread: the reads (with their size checks) or the writes that may still
+    // follow the failed call on the other thread.
     std::string_view goesOn_;
     std::string_view call_;  // the name of the call being made
     bool writingThread_ = false;
