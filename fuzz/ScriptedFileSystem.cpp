@@ -140,7 +140,9 @@ SystemResult ScriptedFileSystem::failedWith(int code, bool beforeEmptying) {
     }
     decisive_.failures.push_back(code);
     if (writingThread_ && !stopped_) {
-        goesOn_ = call_ == "read" ? "write" : call_ == "write" ? "read" : "";
+        // A source's size check is part of a read, on the converting thread.
+        const bool reading = call_ == "read" || call_ == "inspect";
+        goesOn_ = reading ? "write" : call_ == "write" ? "read" : "";
     } else {
         goesOn_ = "";
     }
