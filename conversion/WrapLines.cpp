@@ -7,6 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __x86_64__
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 #include "conversion/BlockClassifier.h"
 #include "conversion/ByteOrderMark.h"
 
@@ -30,43 +35,88 @@ std::uint64_t BitsUpTo(unsigned bit) {
     return AllBits >> (63 - bit);
 }
 
-// The set bits in each byte of `x`, byte by byte. Plain arithmetic, since the processors this
-// code is built for need not have a counting instruction.
-std::uint64_t ByteCounts(std::uint64_t x) {
-    x = x - ((x >> 1) & 0x5555555555555555u);
-    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-    return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-}
+// Counting set bits and finding the one of a given rank, in plain arithmetic and a table, since
+// the processors this code is built for need not have a counting instruction.
+struct PortableBits {
+    // The set bits in each byte of `x`, byte by byte.
+    static std::uint64_t byteCounts(std::uint64_t x) {
+        x = x - ((x >> 1) & 0x5555555555555555u);
+        x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+        return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    }
 
-unsigned CountBits(std::uint64_t x) {
-    return static_cast<unsigned>((ByteCounts(x) * LowBits) >> 56);
-}
+    static unsigned count(std::uint64_t x) {
+        return static_cast<unsigned>((byteCounts(x) * LowBits) >> 56);
+    }
 
-// The position of each set bit of a byte, from the lowest: SelectInByte[byte][rank].
-constexpr auto SelectInByte = [] {
-    std::array<std::array<std::uint8_t, 8>, 256> table{};
-    for (unsigned byte = 0; byte < 256; ++byte) {
-        unsigned rank = 0;
-        for (std::uint8_t bit = 0; bit < 8; ++bit) {
-            if ((byte >> bit) & 1) {
-                table[byte][rank++] = bit;
+    // The position of each set bit of a byte, from the lowest: selectInByte[byte][rank].
+    static constexpr auto selectInByte = [] {
+        std::array<std::array<std::uint8_t, 8>, 256> table{};
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            unsigned rank = 0;
+            for (std::uint8_t bit = 0; bit < 8; ++bit) {
+                if ((byte >> bit) & 1) {
+                    table[byte][rank++] = bit;
+                }
             }
         }
-    }
-    return table;
-}();
+        return table;
+    }();
 
-// The position of the set bit of `x` that has `rank` set bits below it (rank < CountBits(x)),
-// without a loop: byte i of `upTo` counts the set bits of bytes 0 to i (at most 64, so that no
-// sum carries into the next byte), which finds the byte, and a table finds the bit in it.
-unsigned SelectBit(std::uint64_t x, unsigned rank) {
-    const std::uint64_t upTo = ByteCounts(x) * LowBits;
-    const std::uint64_t past = (upTo + (0x7F - std::uint64_t{rank}) * LowBits) & HighBits;
-    const unsigned byte = static_cast<unsigned>(std::countr_zero(past)) / 8;
-    const unsigned before = static_cast<unsigned>(((upTo << 8) >> (8 * byte)) & 0xFF);
-    const unsigned bits = static_cast<unsigned>((x >> (8 * byte)) & 0xFF);
-    return 8 * byte + SelectInByte[bits][rank - before];
+    // The position of the set bit of `x` that has `rank` set bits below it (rank < count(x)),
+    // without a loop: byte i of `upTo` counts the set bits of bytes 0 to i (at most 64, so that
+    // no sum carries into the next byte), which finds the byte, and a table finds the bit in it.
+    static unsigned select(std::uint64_t x, unsigned rank) {
+        const std::uint64_t upTo = byteCounts(x) * LowBits;
+        const std::uint64_t past = (upTo + (0x7F - std::uint64_t{rank}) * LowBits) & HighBits;
+        const unsigned byte = static_cast<unsigned>(std::countr_zero(past)) / 8;
+        const unsigned before = static_cast<unsigned>(((upTo << 8) >> (8 * byte)) & 0xFF);
+        const unsigned bits = static_cast<unsigned>((x >> (8 * byte)) & 0xFF);
+        return 8 * byte + selectInByte[bits][rank - before];
+    }
+};
+
+#ifdef __x86_64__
+// The same with POPCNT and BMI2's PDEP, inlined only into code built for them (CountingTarget).
+#define FOLDWRIGHT_COUNTING_BITS
+#define CountingTarget gnu::target("popcnt,bmi,bmi2")
+
+struct CountingBits {
+    [[CountingTarget]] static unsigned count(std::uint64_t x) {
+        return static_cast<unsigned>(__builtin_popcountll(x));
+    }
+    // PDEP moves the one bit of 1 << rank to the place of the set bit of that rank in `x`.
+    [[CountingTarget]] static unsigned select(std::uint64_t x, unsigned rank) {
+        return static_cast<unsigned>(std::countr_zero(_pdep_u64(std::uint64_t{1} << rank, x)));
+    }
+};
+
+// Whether this processor has POPCNT and BMI2 and runs PDEP fast: AMD's designs before family
+// 19h run it in microcode, dozens to hundreds of cycles, where the table is faster.
+bool CountsBitsFast() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("popcnt") == 0 || __builtin_cpu_supports("bmi2") == 0) {
+        return false;
+    }
+    unsigned eax = 0;
+    unsigned ebx = 0;
+    unsigned ecx = 0;
+    unsigned edx = 0;
+    __cpuid(0, eax, ebx, ecx, edx);
+    const bool amdDesign =
+        (ebx == 0x68747541 && edx == 0x69746e65 && ecx == 0x444d4163) ||  // AuthenticAMD
+        (ebx == 0x6f677948 && edx == 0x6e65476e && ecx == 0x656e6975);    // HygonGenuine
+    __cpuid(1, eax, ebx, ecx, edx);
+    const unsigned baseFamily = (eax >> 8) & 0xF;
+    const unsigned family = baseFamily == 0xF ? baseFamily + ((eax >> 20) & 0xFF) : baseFamily;
+    return !amdDesign || family >= 0x19;
 }
+
+bool CountsBitsFastHere() {
+    static const bool fast = CountsBitsFast();
+    return fast;
+}
+#endif
 
 unsigned LowestBit(std::uint64_t x) {
     return static_cast<unsigned>(std::countr_zero(x));
@@ -130,7 +180,7 @@ std::size_t RingSlot(std::uint64_t word, std::uint64_t ringMask) {
 
 // Counts character starts from `text` in the words that the view gives (null for a word it does
 // not have, which makes this return false), up to the reach or the first line end.
-template <typename View>
+template <typename Bits, typename View>
 [[gnu::always_inline]] inline bool FindReach(const Rule& rule, View& view, std::uint64_t text,
                                              Reach& found) {
     std::uint64_t word = (text - rule.origin) / ClassWordBytes;
@@ -161,9 +211,9 @@ template <typename View>
         if (ends != 0) {
             starts &= (ends & (0 - ends)) - 1;
         }
-        const unsigned count = CountBits(starts);
+        const unsigned count = Bits::count(starts);
         if (count >= wanted) {
-            found = {true, wordStart + SelectBit(starts, static_cast<unsigned>(wanted - 1))};
+            found = {true, wordStart + Bits::select(starts, static_cast<unsigned>(wanted - 1))};
             return true;
         }
         if (ends != 0) {
@@ -256,10 +306,10 @@ template <typename View>
 // cut at the last blank among its first width + 1 characters, the piece before the blank is
 // written and the blank dropped; or no blank lies within reach, and the view writes the piece
 // whole. False when the view cannot see as far as the step needs, with nothing done.
-template <typename View>
+template <typename Bits, typename View>
 [[gnu::always_inline]] inline bool WrapStep(const Rule& rule, View& view, Front& front) {
     Reach reach;
-    if (!FindReach(rule, view, front.text, reach)) {
+    if (!FindReach<Bits>(rule, view, front.text, reach)) {
         return false;
     }
     if (!reach.cut) {
@@ -451,7 +501,11 @@ public:
           rule_{&destination, 0, static_cast<std::size_t>(std::max<int>(width, 0)) + 1,
                 destination.lineEnding(), settings.accelerated},
           path_(CanRun(settings.path) ? settings.path : ClassifierPath::Portable),
-          ring_(2 * ChunkWords) {}
+#ifdef FOLDWRIGHT_COUNTING_BITS
+          countsBitsFast_(path_ == ClassifierPath::Vector && CountsBitsFastHere()),
+#endif
+          ring_(2 * ChunkWords) {
+    }
 
     WrapResult run() {
         copyByteOrderMark();
@@ -465,7 +519,7 @@ public:
                 }
             }
             ReadingView view{*this};
-            WrapStep(rule_, view, front_);
+            WrapStep<PortableBits>(rule_, view, front_);
             consumeToFront();
         }
         return result_;
@@ -553,6 +607,23 @@ private:
     // no blank within reach, and a line end or terminator at the edge of what has been
     // classified.
     void wrapClassified() {
+#ifdef FOLDWRIGHT_COUNTING_BITS
+        if (countsBitsFast_) {
+            wrapClassifiedCounting();
+            return;
+        }
+#endif
+        wrapClassifiedWith<PortableBits>();
+    }
+
+#ifdef FOLDWRIGHT_COUNTING_BITS
+    [[CountingTarget, gnu::noinline]] void wrapClassifiedCounting() {
+        wrapClassifiedWith<CountingBits>();
+    }
+#endif
+
+    template <typename Bits>
+    [[gnu::always_inline]] void wrapClassifiedWith() {
         ClassifiedView view{ring_.data(),    ringMask_,
                             endWord_,        ended_ ? sourceEnd_ : offsetOf(endWord_),
                             source_.begin(), source_.position()};
@@ -578,7 +649,7 @@ private:
             } else if (!front.lastAsWritten && front.lastWhole) {
                 RewriteFittingLines(rule, view, front, wholeWords);
             }
-        } while (WrapStep(rule, view, front));
+        } while (WrapStep<Bits>(rule, view, front));
         front_ = front;
         consumeToFront();
     }
@@ -737,6 +808,9 @@ private:
     TextReader& source_;
     Rule rule_;
     ClassifierPath path_;
+#ifdef FOLDWRIGHT_COUNTING_BITS
+    bool countsBitsFast_;  // the steps over what has been classified count with CountingBits
+#endif
     // The classes of words up to `endWord_`, by word number modulo the ring's size, a power of
     // two; those from the front's word on are kept.
     std::vector<WordClasses> ring_;
