@@ -4,9 +4,10 @@
 
 namespace foldwright {
 
-bool CrowdingJudge::judge(Clock::time_point now, std::optional<std::chrono::nanoseconds> waited) {
+bool CrowdingJudge::judge(Clock::time_point now, std::optional<std::chrono::nanoseconds> waited,
+                          bool tookTurnsToSleep) {
     if (stretchStart_ && waited && waitedAtStart_) {
-        take((*waited - *waitedAtStart_) * CrowdedShare > now - *stretchStart_);
+        take(tookTurnsToSleep || (*waited - *waitedAtStart_) * CrowdedShare > now - *stretchStart_);
     }
     stretchStart_ = now;
     waitedAtStart_ = waited;

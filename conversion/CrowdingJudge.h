@@ -9,8 +9,11 @@ namespace foldwright {
 // every processor so busy that work handed to a second thread waits for one, and two threads
 // that hand work to each other are slower than one. It judges stretches of the thread's work,
 // from one call to the next; a stretch counts as crowded when the thread waited for more than
-// one CrowdedShare of it. The first call only starts the first stretch: whatever came before it
-// (starting a thread, say) is not judged.
+// one CrowdedShare of it, or when the two threads each had to sleep for the other in it: in a
+// virtual machine whose host has fewer processors to give than its guest runs, a processor taken
+// away by the host is no wait that the guest counts, but the thread that hands work over waits,
+// and each side's watching takes time from the other. The first call only starts the first
+// stretch: whatever came before it (starting a thread, say) is not judged.
 //
 // Two crowded stretches in a row make the machine crowded. It counts as calm again after as many
 // calm stretches in a row as it takes, which start at two and double, up to MostToCalm, each
@@ -25,8 +28,10 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Ends a stretch at `now`, when the thread had waited `waited` in all (nothing where the
-    // system does not say, which is never crowded), and returns the verdict.
-    bool judge(Clock::time_point now, std::optional<std::chrono::nanoseconds> waited);
+    // system does not say, which is never crowded) and, in the stretch, the two threads each
+    // slept for the other or not (`tookTurnsToSleep`), and returns the verdict.
+    bool judge(Clock::time_point now, std::optional<std::chrono::nanoseconds> waited,
+               bool tookTurnsToSleep = false);
 
 private:
     void take(bool stretchCrowded);

@@ -15,9 +15,10 @@ void PauseBriefly() {
 #endif
 }
 
-// Watches `ready` for up to WritingThread::SpinTime, then sleeps on `changed` until it holds.
-template <typename Ready>
-void Await(std::mutex& mutex, std::condition_variable& changed, Ready ready) {
+// Watches `ready` for up to WritingThread::SpinTime, then sleeps on `changed` until it holds,
+// which it counts in `slept`.
+template <typename Ready, typename Count>
+void Await(std::mutex& mutex, std::condition_variable& changed, Count& slept, Ready ready) {
     const auto deadline = std::chrono::steady_clock::now() + WritingThread::SpinTime;
     do {
         for (int i = 0; i < 64; ++i) {
@@ -27,6 +28,7 @@ void Await(std::mutex& mutex, std::condition_variable& changed, Ready ready) {
             PauseBriefly();
         }
     } while (std::chrono::steady_clock::now() < deadline);
+    slept = slept + 1;  // the count is the sleeper's own: no other thread adds to it
     std::unique_lock lock(mutex);
     changed.wait(lock, ready);
 }
@@ -59,7 +61,7 @@ void WritingThread::stop() {
 // Whether a buffer waits to be written; false once none does and none will.
 bool WritingThread::awaitWork() {
     const std::uint64_t done = done_.load(std::memory_order_relaxed);
-    Await(mutex_, handedOver_, [&] {
+    Await(mutex_, handedOver_, writingSlept_, [&] {
         return queued_.load(std::memory_order_acquire) != done ||
                closing_.load(std::memory_order_acquire);
     });
@@ -92,7 +94,7 @@ void WritingThread::writeHandedOver() {
 // Returns once the writing thread has written the buffers numbered below `upTo`; throws the
 // failure if it failed first.
 void WritingThread::awaitWritten(std::uint64_t upTo) {
-    Await(mutex_, written_, [&] {
+    Await(mutex_, written_, convertingSlept_, [&] {
         return done_.load(std::memory_order_acquire) >= upTo ||
                failed_.load(std::memory_order_acquire);
     });
@@ -124,11 +126,16 @@ void WritingThread::queue(std::size_t filled) {
 }
 
 void WritingThread::decideWhereToWrite() {
-    const bool crowded = crowding_.judge(CrowdingJudge::Clock::now(), processorWait_());
+    const std::uint32_t writingSlept = writingSlept_.load(std::memory_order_relaxed);
+    const bool tookTurns = convertingSlept_ > 0 && writingSlept != writingSleptBefore_;
+    const bool crowded = crowding_.judge(CrowdingJudge::Clock::now(), processorWait_(), tookTurns);
     if (crowded && !writesHere_) {
         awaitWritten(queued_.load(std::memory_order_relaxed));
     }
     writesHere_ = crowded;
+    // Counted from here: waiting for the writing thread to finish is no turn taken.
+    convertingSlept_ = 0;
+    writingSleptBefore_ = writingSlept_.load(std::memory_order_relaxed);
 }
 
 std::span<char> WritingThread::handOver(std::size_t filled) {

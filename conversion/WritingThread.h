@@ -83,6 +83,11 @@ private:
     std::vector<std::size_t> sizes_;
     std::atomic<std::uint64_t> queued_{0};
     std::atomic<std::uint64_t> done_{0};
+    // Times each side has slept for the other, since the judge last looked (the converting
+    // thread's own count), and in all (the writing thread's).
+    std::uint32_t convertingSlept_ = 0;
+    std::atomic<std::uint32_t> writingSlept_{0};
+    std::uint32_t writingSleptBefore_ = 0;
     std::atomic<bool> closing_{false};
     std::atomic<bool> failed_{false};
     std::exception_ptr failure_;  // set before `failed_`

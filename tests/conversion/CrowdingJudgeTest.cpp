@@ -14,8 +14,9 @@ using std::chrono::microseconds;
 constexpr microseconds Stretch{10000};
 
 // A history of stretches of 10 ms each, one letter per stretch: `c` crowded (the thread waited
-// 1.26 ms, just over an eighth), `q` quiet (1.25 ms, an eighth exactly), `n` a stretch at whose
-// end the system says nothing; and the verdict after each, `T` crowded and `-` not.
+// 1.26 ms, just over an eighth), `q` quiet (1.25 ms, an eighth exactly), `t` quiet but with the
+// two threads each sleeping for the other, `n` a stretch at whose end the system says nothing;
+// and the verdict after each, `T` crowded and `-` not.
 struct CrowdingCase {
     const char* name;
     std::string stretches;
@@ -37,8 +38,8 @@ std::string Verdicts(const std::string& stretches) {
     for (const char stretch : stretches) {
         now += Stretch;
         waited += microseconds(stretch == 'c' ? 1260 : 1250);
-        const bool crowded =
-            stretch == 'n' ? judge.judge(now, std::nullopt) : judge.judge(now, waited);
+        const bool crowded = stretch == 'n' ? judge.judge(now, std::nullopt)
+                                            : judge.judge(now, waited, stretch == 't');
         verdicts += crowded ? 'T' : '-';
     }
     return verdicts;
@@ -56,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdingCase{"an_eighth_is_not_crowded", "qqqqqqqq", "--------"},
         CrowdingCase{"one_crowded_stretch_changes_nothing", "cqcqcq", "------"},
         CrowdingCase{"two_crowded_in_a_row_make_it_crowded", "qcc", "--T"},
+        // Turns taken to sleep count as crowded whatever the wait, and mix with waits.
+        CrowdingCase{"turns_taken_to_sleep_twice_in_a_row_make_it_crowded", "qtqttqq", "----TT-"},
+        CrowdingCase{"a_turn_taken_then_a_wait_make_it_crowded", "tcqq", "-TT-"},
         CrowdingCase{"one_quiet_stretch_leaves_it_crowded", "ccqcc", "-TTTT"},
         CrowdingCase{"two_quiet_in_a_row_make_it_calm_again", "ccqq", "-TT-"},
         // Crowded again soon after: four quiet stretches next time, then eight.

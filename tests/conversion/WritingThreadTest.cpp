@@ -153,6 +153,47 @@ TEST(WritingThread, ThrowsAWriteThatFailsWhileTheConvertingThreadWrites) {
     EXPECT_EQ(sink.bytes.size(), std::size_t{16} * (5 * Stretch - 1));
 }
 
+// A sink slower than the converting thread's watching, on the writing thread only.
+class SlowSink final : public ByteSink {
+public:
+    void write(const char* data, std::size_t size) override {
+        if (std::this_thread::get_id() != caller_) {
+            std::this_thread::sleep_for(4 * WritingThread::SpinTime);
+        }
+        bytes.append(data, size);
+    }
+    std::string bytes;
+
+private:
+    std::thread::id caller_ = std::this_thread::get_id();
+};
+
+std::optional<std::chrono::nanoseconds> NeverWaited() {
+    return std::chrono::nanoseconds{0};
+}
+
+// Where neither side keeps the other busy, each sleeps for the other in turn (the converting
+// thread for a buffer to fill, the writing thread for one to write), and the converting thread
+// takes the writes, though no wait for a processor says the machine is crowded.
+TEST(WritingThread, MakesTheWritesItselfWhereTheThreadsTakeTurnsToSleep) {
+    SlowSink sink;
+    WritingThread thread(sink, 16, NeverWaited);
+    std::span<char> buffer = thread.first();
+    std::string expected;
+    for (int i = 0; i < 4 * Stretch && !thread.writesHere(); ++i) {
+        std::memset(buffer.data(), 'a' + i % 26, 16);
+        expected.append(16, static_cast<char>('a' + i % 26));
+        buffer = thread.handOver(16);
+        if (i % 8 == 7) {
+            // Long enough for the writing thread to write the ring empty and sleep.
+            std::this_thread::sleep_for(30 * WritingThread::SpinTime);
+        }
+    }
+    EXPECT_TRUE(thread.writesHere());
+    thread.finish();
+    EXPECT_EQ(sink.bytes, expected);
+}
+
 // Records which signals are blocked on the thread that writes.
 class MaskRecordingSink final : public ByteSink {
 public:
