@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "conversion/TextReader.h"
+#include "conversion/wrapping/TextReader.h"
 
 namespace {
 

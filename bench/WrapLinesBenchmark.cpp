@@ -8,10 +8,10 @@
 #include <string>
 
 #include "bench/Corpus.h"
-#include "conversion/MemoryStreams.h"
-#include "conversion/TextReader.h"
-#include "conversion/TextWriter.h"
-#include "conversion/WrapLines.h"
+#include "conversion/files/MemoryStreams.h"
+#include "conversion/output/TextWriter.h"
+#include "conversion/wrapping/TextReader.h"
+#include "conversion/wrapping/WrapLines.h"
 
 namespace {
 

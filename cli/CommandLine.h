@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "conversion/LineEnding.h"
+#include "conversion/wrapping/LineEnding.h"
 
 namespace foldwright::cli {
 

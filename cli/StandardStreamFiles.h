@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/FileSystem.h"
+#include "conversion/files/FileSystem.h"
 
 namespace foldwright::cli {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/FileSystem.h"
+#include "conversion/files/FileSystem.h"
 
 namespace foldwright::cli {
 

@@ -1,8 +1,8 @@
 #include "cli/TerminalName.h"
 
 #include "cli/InvisibleCharacters.h"
-#include "conversion/CodePoint.h"
-#include "conversion/Utf8.h"
+#include "conversion/wrapping/CodePoint.h"
+#include "conversion/wrapping/Utf8.h"
 
 namespace foldwright::cli {
 

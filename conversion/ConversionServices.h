@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "conversion/ConversionObserver.h"
-#include "conversion/FileSystem.h"
-#include "conversion/LineEnding.h"
 #include "conversion/MessageBoxService.h"
-#include "conversion/TextReader.h"
-#include "conversion/WritingThreadChoice.h"
+#include "conversion/files/FileSystem.h"
+#include "conversion/output/WritingThreadChoice.h"
+#include "conversion/wrapping/LineEnding.h"
+#include "conversion/wrapping/TextReader.h"
 
 namespace foldwright {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/FileError.h"
-#include "conversion/LineWidth.h"
+#include "conversion/files/FileError.h"
+#include "conversion/wrapping/LineWidth.h"
 
 namespace foldwright {
 

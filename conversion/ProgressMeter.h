@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "conversion/ByteSink.h"
-#include "conversion/ByteSource.h"
 #include "conversion/ConversionObserver.h"
+#include "conversion/files/ByteSink.h"
+#include "conversion/files/ByteSource.h"
 
 namespace foldwright {
 

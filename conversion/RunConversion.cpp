@@ -3,17 +3,17 @@
 #include <optional>
 #include <variant>
 
-#include "conversion/ByteOrderMark.h"
-#include "conversion/DestinationFile.h"
-#include "conversion/FileError.h"
-#include "conversion/InterleavedSource.h"
 #include "conversion/Messages.h"
 #include "conversion/ProgressMeter.h"
-#include "conversion/SourceChanged.h"
-#include "conversion/SourceFile.h"
-#include "conversion/TextWriter.h"
 #include "conversion/WidthText.h"
-#include "conversion/WrapLines.h"
+#include "conversion/files/DestinationFile.h"
+#include "conversion/files/FileError.h"
+#include "conversion/files/SourceChanged.h"
+#include "conversion/files/SourceFile.h"
+#include "conversion/output/InterleavedSource.h"
+#include "conversion/output/TextWriter.h"
+#include "conversion/wrapping/ByteOrderMark.h"
+#include "conversion/wrapping/WrapLines.h"
 
 namespace foldwright {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "conversion/ConversionServices.h"
-#include "conversion/LineWidth.h"
 #include "conversion/MessageBoxService.h"
+#include "conversion/wrapping/LineWidth.h"
 
 namespace foldwright {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <variant>
 
-#include "conversion/LineWidth.h"
+#include "conversion/wrapping/LineWidth.h"
 
 namespace foldwright {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "conversion/ConversionObserver.h"
-#include "conversion/FileSystem.h"
+#include "conversion/files/FileSystem.h"
 
 namespace foldwright::fuzzing {
 

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/BlockClassifier.h"
-#include "conversion/ByteOrderMark.h"
+#include "conversion/wrapping/BlockClassifier.h"
+#include "conversion/wrapping/ByteOrderMark.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/WrapInMemory.h"
 #include "tests/support/WrapWays.h"

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "bench/Corpus.h"
-#include "conversion/BlockClassifier.h"
-#include "conversion/MemoryStreams.h"
-#include "conversion/TextReader.h"
-#include "conversion/TextWriter.h"
-#include "conversion/WrapLines.h"
+#include "conversion/files/MemoryStreams.h"
+#include "conversion/output/TextWriter.h"
+#include "conversion/wrapping/BlockClassifier.h"
+#include "conversion/wrapping/TextReader.h"
+#include "conversion/wrapping/WrapLines.h"
 #include "tests/support/ClassifierPaths.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <windows.h>
 
 #include "cli/Program.h"
-#include "conversion/windows/WideText.h"
+#include "conversion/files/windows/WideText.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "conversion/RunConversion.h"
-#include "conversion/posix/PosixFileSystem.h"
+#include "conversion/files/posix/PosixFileSystem.h"
 #include "tests/support/NamedCase.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/ReferenceWrap.h"

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "conversion/BlockClassifier.h"
+#include "conversion/wrapping/BlockClassifier.h"
 
 namespace foldwright::testing {
 

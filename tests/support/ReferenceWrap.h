@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/LineEnding.h"
+#include "conversion/wrapping/LineEnding.h"
 
 namespace foldwright::testing {
 

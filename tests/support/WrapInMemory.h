@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/LineEnding.h"
-#include "conversion/LineWidth.h"
-#include "conversion/MemoryStreams.h"
-#include "conversion/TextReader.h"
-#include "conversion/TextWriter.h"
-#include "conversion/WrapLines.h"
-#include "conversion/WritingThreadChoice.h"
+#include "conversion/files/MemoryStreams.h"
+#include "conversion/output/TextWriter.h"
+#include "conversion/output/WritingThreadChoice.h"
+#include "conversion/wrapping/LineEnding.h"
+#include "conversion/wrapping/LineWidth.h"
+#include "conversion/wrapping/TextReader.h"
+#include "conversion/wrapping/WrapLines.h"
 
 namespace foldwright::testing {
 

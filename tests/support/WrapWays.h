@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "conversion/LineEnding.h"
-#include "conversion/WrapLines.h"
+#include "conversion/wrapping/LineEnding.h"
+#include "conversion/wrapping/WrapLines.h"
 #include "tests/support/ClassifierPaths.h"
 
 namespace foldwright::testing {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "conversion/WritingThreadChoice.h"
+#include "conversion/output/WritingThreadChoice.h"
 
 namespace foldwright::testing {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "conversion/windows/WideText.h"
+#include "conversion/files/windows/WideText.h"
 #include "ui/Design.h"
 
 namespace foldwright::ui {

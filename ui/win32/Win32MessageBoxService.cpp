@@ -1,6 +1,6 @@
 #include "ui/win32/Win32MessageBoxService.h"
 
-#include "conversion/windows/WideText.h"
+#include "conversion/files/windows/WideText.h"
 #include "ui/ApplicationText.h"
 
 namespace foldwright::ui {

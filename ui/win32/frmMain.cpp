@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "conversion/windows/WideText.h"
+#include "conversion/files/windows/WideText.h"
 #include "ui/Design.h"
 #include "ui/win32/BusyCursor.h"
 #include "ui/win32/DesignFont.h"

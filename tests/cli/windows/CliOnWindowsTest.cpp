@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include "conversion/windows/WideText.h"
+#include "conversion/files/windows/WideText.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/TemporaryFolder.h"
 

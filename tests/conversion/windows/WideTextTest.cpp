@@ -1,4 +1,4 @@
-#include "conversion/windows/WideText.h"
+#include "conversion/files/windows/WideText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "conversion/windows/WindowsFileSystem.h"
+#include "conversion/files/windows/WindowsFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "conversion/windows/WidePath.h"
+#include "conversion/files/windows/WidePath.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace foldwright {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "conversion/windows/WideText.h"
+#include "conversion/files/windows/WideText.h"
 #include "ui/win32/frmMain.h"
 
 namespace foldwright {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/windows/WideText.h"
+#include "conversion/files/windows/WideText.h"
 #include "tests/ui/WindowDriver.h"
 #include "tests/ui/win32/FakeFileDialog.h"
 #include "ui/win32/frmMain.h"

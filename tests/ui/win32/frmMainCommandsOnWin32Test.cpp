@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/windows/WideText.h"
+#include "conversion/files/windows/WideText.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/ui/win32/WindowFixture.h"
 #include "ui/Design.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/windows/WideText.h"
+#include "conversion/files/windows/WideText.h"
 #include "tests/ui/DesignedControls.h"
 #include "tests/ui/win32/WindowFixture.h"
 #include "ui/win32/ScreenDensity.h"

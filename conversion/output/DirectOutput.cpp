@@ -1,0 +1,21 @@
+#include "conversion/output/DirectOutput.h"
+
+#include <algorithm>
+
+namespace foldwright {
+
+// Room for a line end at least, whatever the block size asked for.
+DirectOutput::DirectOutput(ByteSink& sink, std::size_t blockSize)
+    : sink_(sink), buffer_(std::max<std::size_t>(blockSize, 2)) {}
+
+std::span<char> DirectOutput::handOver(std::size_t filled) {
+    sink_.write(buffer_.data(), filled);
+    return buffer_;
+}
+
+std::span<char> DirectOutput::writeOutside(const char* data, std::size_t size) {
+    sink_.write(data, size);
+    return buffer_;
+}
+
+}  // namespace foldwright

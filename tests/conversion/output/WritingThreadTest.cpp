@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "conversion/files/FileError.h"
+#include "conversion/output/Threads.h"
+#include "conversion/output/WritingThread.h"
+#include "conversion/output/WritingThreadChoice.h"
+
+namespace foldwright {
+namespace {
+
+// Fails its `failing`th write (counted from 1) as a full disk would, after collecting the ones
+// before it.
+class FailingSink final : public ByteSink {
+public:
+    explicit FailingSink(int failing) : failing_(failing) {}
+
+    void write(const char* data, std::size_t size) override {
+        if (std::this_thread::get_id() == caller_) {
+            ++writesOnCaller;
+        }
+        if (++writes == failing_) {
+            throw FileError(FileRole::Destination, "write", "No space left on device");
+        }
+        bytes.append(data, size);
+    }
+
+    std::atomic<int> writes = 0;
+    std::atomic<int> writesOnCaller = 0;  // on the thread that made the sink
+    std::string bytes;
+
+private:
+    int failing_;
+    std::thread::id caller_ = std::this_thread::get_id();
+};
+
+// Hands over `count` buffers of 16 bytes, each filled with its own letter, then finishes.
+void HandOverLetters(WritingThread& thread, int count) {
+    std::span<char> buffer = thread.first();
+    for (int i = 0; i < count; ++i) {
+        std::memset(buffer.data(), 'a' + i % 26, 16);
+        buffer = thread.handOver(16);
+    }
+    thread.finish();
+}
+
+TEST(WritingThread, WritesEveryBufferInTheOrderHandedOver) {
+    FailingSink sink(0);
+    WritingThread thread(sink, 16);
+    HandOverLetters(thread, 100);
+    std::string expected;
+    for (int i = 0; i < 100; ++i) {
+        expected += std::string(16, static_cast<char>('a' + i % 26));
+    }
+    EXPECT_EQ(sink.bytes, expected);
+}
+
+TEST(WritingThread, WritesBytesFromOutsideTheBuffersAfterEverythingHandedOverBefore) {
+    FailingSink sink(0);
+    WritingThread thread(sink, 16);
+    std::span<char> buffer = thread.first();
+    for (int i = 0; i < 10; ++i) {
+        std::memset(buffer.data(), 'a', 16);
+        buffer = thread.handOver(16);
+    }
+    const std::string outside(100, 'x');
+    buffer = thread.writeOutside(outside.data(), outside.size());
+    buffer[0] = 'y';
+    thread.handOver(1);
+    thread.finish();
+    EXPECT_EQ(sink.bytes, std::string(160, 'a') + outside + "y");
+    EXPECT_EQ(sink.writes, 18);  // ten buffers, the bytes outside them in seven, one byte
+}
+
+// The converting thread learns of the failure by the end at the latest, with the system's
+// reason, and nothing is written after the write that failed.
+TEST(WritingThread, StopsAtTheFirstFailedWriteAndThrowsItOnTheConvertingThread) {
+    FailingSink sink(3);
+    WritingThread thread(sink, 16);
+    try {
+        HandOverLetters(thread, 50);
+        FAIL() << "the failed write was not reported";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.reason(), "No space left on device");
+    }
+    EXPECT_EQ(sink.writes, 3);
+    EXPECT_EQ(sink.bytes, std::string(16, 'a') + std::string(16, 'b'));
+}
+
+// How long the converting thread has waited for a processor, as a crowded machine would say it
+// while `Crowded` is set: an hour more at every look, so that every stretch counts as crowded.
+bool Crowded = false;
+std::chrono::nanoseconds WaitedSoFar{0};
+std::optional<std::chrono::nanoseconds> CrowdedWhileSet() {
+    if (Crowded) {
+        WaitedSoFar += std::chrono::hours(1);
+    }
+    return WaitedSoFar;
+}
+
+constexpr int Stretch = static_cast<int>(WritingThread::HandOversPerCheck);
+
+// While the machine is crowded the converting thread makes the writes itself, and once it is
+// calm the writing thread takes them back; the same writes reach the sink in the same order.
+TEST(WritingThread, MakesTheWritesItselfWhileTheMachineIsCrowded) {
+    FailingSink sink(0);
+    WritingThread thread(sink, 16, CrowdedWhileSet);
+    std::span<char> buffer = thread.first();
+    std::string expected;
+    bool cameBack = false;
+    const int count = 20 * Stretch;
+    for (int i = 0; i < count; ++i) {
+        Crowded = i >= 4 * Stretch && i < 10 * Stretch;
+        std::memset(buffer.data(), 'a' + i % 26, 16);
+        expected.append(16, static_cast<char>('a' + i % 26));
+        buffer = thread.handOver(16);
+        cameBack = cameBack || thread.writesHere();
+    }
+    EXPECT_FALSE(thread.writesHere()) << "the writes never went back to the writing thread";
+    thread.finish();
+    EXPECT_TRUE(cameBack);
+    EXPECT_EQ(sink.bytes, expected);
+    EXPECT_EQ(sink.writes, count);
+    EXPECT_GT(sink.writesOnCaller, 0);
+    EXPECT_LT(sink.writesOnCaller, count);
+}
+
+TEST(WritingThread, ThrowsAWriteThatFailsWhileTheConvertingThreadWrites) {
+    Crowded = true;
+    FailingSink sink(5 * Stretch);
+    {
+        WritingThread thread(sink, 16, CrowdedWhileSet);
+        try {
+            HandOverLetters(thread, 10 * Stretch);
+            ADD_FAILURE() << "the failed write was not reported";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.reason(), "No space left on device");
+        }
+        EXPECT_TRUE(thread.writesHere());
+    }
+    Crowded = false;
+    EXPECT_EQ(sink.writes, 5 * Stretch);
+    EXPECT_EQ(sink.bytes.size(), std::size_t{16} * (5 * Stretch - 1));
+}
+
+// A sink slower than the converting thread's watching, on the writing thread only.
+class SlowSink final : public ByteSink {
+public:
+    void write(const char* data, std::size_t size) override {
+        if (std::this_thread::get_id() != caller_) {
+            std::this_thread::sleep_for(4 * WritingThread::SpinTime);
+        }
+        bytes.append(data, size);
+    }
+    std::string bytes;
+
+private:
+    std::thread::id caller_ = std::this_thread::get_id();
+};
+
+std::optional<std::chrono::nanoseconds> NeverWaited() {
+    return std::chrono::nanoseconds{0};
+}
+
+// Where neither side keeps the other busy, each sleeps for the other in turn (the converting
+// thread for a buffer to fill, the writing thread for one to write), and the converting thread
+// takes the writes, though no wait for a processor says the machine is crowded.
+TEST(WritingThread, MakesTheWritesItselfWhereTheThreadsTakeTurnsToSleep) {
+    SlowSink sink;
+    WritingThread thread(sink, 16, NeverWaited);
+    std::span<char> buffer = thread.first();
+    std::string expected;
+    for (int i = 0; i < 4 * Stretch && !thread.writesHere(); ++i) {
+        std::memset(buffer.data(), 'a' + i % 26, 16);
+        expected.append(16, static_cast<char>('a' + i % 26));
+        buffer = thread.handOver(16);
+        if (i % 8 == 7) {
+            // Long enough for the writing thread to write the ring empty and sleep.
+            std::this_thread::sleep_for(30 * WritingThread::SpinTime);
+        }
+    }
+    EXPECT_TRUE(thread.writesHere());
+    thread.finish();
+    EXPECT_EQ(sink.bytes, expected);
+}
+
+// Records which signals are blocked on the thread that writes.
+class MaskRecordingSink final : public ByteSink {
+public:
+    void write(const char*, std::size_t) override { ::pthread_sigmask(SIG_BLOCK, nullptr, &mask); }
+    sigset_t mask{};
+};
+
+TEST(WritingThread, LeavesTheInterruptionSignalsToTheConvertingThreadButNotSigpipe) {
+    MaskRecordingSink sink;
+    WritingThread thread(sink, 16);
+    thread.handOver(1);
+    thread.finish();
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EQ(sigismember(&sink.mask, signal), 1) << sigabbrev_np(signal);
+    }
+    EXPECT_EQ(sigismember(&sink.mask, SIGPIPE), 0);
+    sigset_t here;
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &here);
+    EXPECT_EQ(sigismember(&here, SIGINT), 0) << "the converting thread kept them blocked";
+}
+
+const FileFacts LargeFile{{}, true, SmallSourceSize};
+const FileFacts SmallFile{{}, true, SmallSourceSize - 1};
+const FileFacts Pipe{{}, false, 0};
+
+TEST(WritingThreadChoice, ForcedEitherWayWhateverTheSource) {
+    for (const FileFacts& source : {LargeFile, SmallFile, Pipe}) {
+        EXPECT_TRUE(UsesWritingThread(WritingThreadChoice::Always, source));
+        EXPECT_FALSE(UsesWritingThread(WritingThreadChoice::Never, source));
+    }
+}
+
+// Four processors, one thread running: this one.
+const Processors Idle{4, 4, 1};
+
+TEST(WritingThreadChoice, AutomaticallyOnlyForLargeRegularSources) {
+    EXPECT_FALSE(UsesWritingThread(WritingThreadChoice::Automatic, SmallFile, Idle));
+    EXPECT_FALSE(UsesWritingThread(WritingThreadChoice::Automatic, Pipe, Idle));
+    EXPECT_TRUE(UsesWritingThread(WritingThreadChoice::Automatic, LargeFile, Idle));
+}
+
+// A thread needs a processor of its own to run on, and one that no other thread wants.
+TEST(WritingThreadChoice, AutomaticallyOnlyWithAProcessorToSpare) {
+    const auto uses = [](const Processors& processors) {
+        return UsesWritingThread(WritingThreadChoice::Automatic, LargeFile, processors);
+    };
+    EXPECT_FALSE(uses({1, 4, 1})) << "one processor in the affinity";
+    EXPECT_FALSE(uses({4, 4, 4})) << "every processor taken";
+    EXPECT_FALSE(uses({4, 4, 9})) << "more threads ready than processors";
+    EXPECT_TRUE(uses({4, 4, 3}));
+    EXPECT_TRUE(uses({2, 15, 9})) << "pinned to two of a machine with processors to spare";
+    EXPECT_TRUE(uses({4, 4, std::nullopt})) << "a system that does not say";
+}
+
+// Linux says both counts that the choice and the crowding judge go by.
+TEST(WritingThreadChoice, TheSystemSaysHowBusyItIs) {
+    const Processors now = ProcessorsNow();
+    EXPECT_EQ(now.available, AvailableProcessors());
+    ASSERT_TRUE(now.runnable.has_value()) << "from /proc/loadavg";
+    EXPECT_GE(*now.runnable, 1u) << "this thread runs";
+    EXPECT_TRUE(TimeWaitedForAProcessor().has_value()) << "from /proc/thread-self/schedstat";
+}
+
+// A process pinned to one core counts one processor, however many the machine has.
+TEST(WritingThreadChoice, AutomaticallyNoneWhenPinnedToOneProcessor) {
+    cpu_set_t allowed;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::size_t first = 0;
+    while (!CPU_ISSET(first, &allowed)) {
+        ++first;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    const unsigned pinned = AvailableProcessors();
+    const bool threaded = UsesWritingThread(WritingThreadChoice::Automatic, LargeFile);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof allowed, &allowed), 0);
+    EXPECT_EQ(pinned, 1u);
+    EXPECT_FALSE(threaded);
+    EXPECT_EQ(AvailableProcessors(), static_cast<unsigned>(CPU_COUNT(&allowed)));
+}
+
+}  // namespace
+}  // namespace foldwright
