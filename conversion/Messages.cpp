@@ -58,12 +58,12 @@ std::string Utf32Source(std::string_view path) {
 
 std::string SourceInUse(std::string_view path) {
     return "The source file " + Quoted(path) +
-           " is being written by another conversion. Nothing was changed.";
+           " is being written by another program or conversion. Nothing was changed.";
 }
 
 std::string DestinationInUse(std::string_view path) {
     return "The save file " + Quoted(path) +
-           " is in use by another conversion. Nothing was changed.";
+           " is in use by another program or conversion. Nothing was changed.";
 }
 
 std::string CannotOpenDestination(std::string_view path, const FileError& error) {

@@ -216,6 +216,60 @@ TEST_F(CliProcess, TakesPathsLiterallyAfterDoubleDash) {
     EXPECT_EQ(ReadFile(folder.path() / "-out $HOME *.txt"), ConvertedAt10);
 }
 
+// --- Files locked by another program --------------------------------------------------------
+
+// flock(1) holds a lock on one of the files while it runs the converter, as any program may: the
+// converter cannot tell it from another conversion, and its message says either.
+struct LockedCase {
+    const char* name;
+    const char* lock;  // flock(1)'s option
+    const char* lockedFile;
+    int status;
+    std::string err;
+    std::string destination;
+};
+
+void PrintTo(const LockedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LockedByAnotherProgram : public CliProcess,
+                               public ::testing::WithParamInterface<LockedCase> {};
+
+TEST_P(LockedByAnotherProgram, IsRefusedAsInUseByAnotherProgramOrConversion) {
+    const LockedCase& c = GetParam();
+    folder.write("out.txt", OldDestination);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    const Finished finished = Child("/usr/bin/flock",
+                                    {c.lock, "--nonblock", "--close", Fill(c.lockedFile),
+                                     FOLDWRIGHT_CLI_PATH, "-y", "-w", "10", source, destination},
+                                    devNull.get())
+                                  .finish();
+    EXPECT_EQ(finished.status, c.status);
+    EXPECT_EQ(finished.err, Fill(c.err));
+    EXPECT_EQ(ReadFile(destination), c.destination);
+    EXPECT_EQ(ReadFile(source), SourceText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flock, LockedByAnotherProgram,
+    ::testing::Values(
+        LockedCase{"source_being_written", "--exclusive", "{src}", 1,
+                   "foldwright-cli: The source file \"{src}\" is being written by another "
+                   "program or conversion. Nothing was changed.\n",
+                   OldDestination},
+        LockedCase{"destination_being_written", "--exclusive", "{dst}", 1,
+                   "foldwright-cli: The save file \"{dst}\" is in use by another program or "
+                   "conversion. Nothing was changed.\n",
+                   OldDestination},
+        LockedCase{"destination_being_read", "--shared", "{dst}", 1,
+                   "foldwright-cli: The save file \"{dst}\" is in use by another program or "
+                   "conversion. Nothing was changed.\n",
+                   OldDestination},
+        // Readers share a source.
+        LockedCase{"source_being_read", "--shared", "{src}", 0, "", ConvertedAt10}),
+    testing::NamedCase());
+
 // --- Interactive answers through a real terminal ---------------------------------------------
 
 struct TypedCase {

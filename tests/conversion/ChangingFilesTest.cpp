@@ -206,11 +206,11 @@ TEST_P(OtherConversions, HoldingAFileKeepItWholeAndTheConversionSaysWhich) {
         EXPECT_THAT(
             shown,
             ElementsAre(Report(c.onSource ? "The source file " + Quoted(source) +
-                                                " is being written by another conversion. "
-                                                "Nothing was changed."
+                                                " is being written by another program or "
+                                                "conversion. Nothing was changed."
                                           : "The save file " + Quoted(destination) +
-                                                " is in use by another conversion. Nothing was "
-                                                "changed.")));
+                                                " is in use by another program or conversion. "
+                                                "Nothing was changed.")));
         EXPECT_EQ(ReadFile(destination), OlderContent);
     } else {
         EXPECT_EQ(ReadFile(destination), testing::ReferenceWrap(text, 30).output);
