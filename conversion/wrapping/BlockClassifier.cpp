@@ -35,7 +35,7 @@ bool CanRun(ClassifierPath path) {
     switch (path) {
         case ClassifierPath::Portable:
             return true;
-        case ClassifierPath::Vector:
+        case ClassifierPath::Avx2:
             return has.avx2;
         case ClassifierPath::Sse2:
             return has.sse2;
@@ -44,7 +44,7 @@ bool CanRun(ClassifierPath path) {
 }
 
 ClassifierPath FastestClassifierPath() {
-    for (const ClassifierPath path : {ClassifierPath::Vector, ClassifierPath::Sse2}) {
+    for (const ClassifierPath path : {ClassifierPath::Avx2, ClassifierPath::Sse2}) {
         if (CanRun(path)) {
             return path;
         }
@@ -56,7 +56,7 @@ void ClassifyWords(ClassifierPath path, const char* bytes, std::size_t words, Wo
                    ClassifierCarry& carry) {
     switch (path) {
 #ifdef FOLDWRIGHT_CLASSIFIER_AVX2
-        case ClassifierPath::Vector:
+        case ClassifierPath::Avx2:
             classifier::ClassifyAvx2(bytes, words, out, carry);
             return;
 #endif

@@ -502,7 +502,7 @@ public:
                 destination.lineEnding(), settings.accelerated},
           path_(CanRun(settings.path) ? settings.path : ClassifierPath::Portable),
 #ifdef FOLDWRIGHT_COUNTING_BITS
-          countsBitsFast_(path_ == ClassifierPath::Vector && CountsBitsFastHere()),
+          countsBitsFast_(path_ == ClassifierPath::Avx2 && CountsBitsFastHere()),
 #endif
           ring_(2 * ChunkWords) {
     }
