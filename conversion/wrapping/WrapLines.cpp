@@ -8,12 +8,12 @@
 #include <vector>
 
 #ifdef __x86_64__
-#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
 #include "conversion/wrapping/BlockClassifier.h"
 #include "conversion/wrapping/ByteOrderMark.h"
+#include "conversion/wrapping/ProcessorFeatures.h"
 
 namespace foldwright {
 
@@ -90,32 +90,6 @@ struct CountingBits {
         return static_cast<unsigned>(std::countr_zero(_pdep_u64(std::uint64_t{1} << rank, x)));
     }
 };
-
-// Whether this processor has POPCNT and BMI2 and runs PDEP fast: AMD's designs before family
-// 19h run it in microcode, dozens to hundreds of cycles, where the table is faster.
-bool CountsBitsFast() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("popcnt") == 0 || __builtin_cpu_supports("bmi2") == 0) {
-        return false;
-    }
-    unsigned eax = 0;
-    unsigned ebx = 0;
-    unsigned ecx = 0;
-    unsigned edx = 0;
-    __cpuid(0, eax, ebx, ecx, edx);
-    const bool amdDesign =
-        (ebx == 0x68747541 && edx == 0x69746e65 && ecx == 0x444d4163) ||  // AuthenticAMD
-        (ebx == 0x6f677948 && edx == 0x6e65476e && ecx == 0x656e6975);    // HygonGenuine
-    __cpuid(1, eax, ebx, ecx, edx);
-    const unsigned baseFamily = (eax >> 8) & 0xF;
-    const unsigned family = baseFamily == 0xF ? baseFamily + ((eax >> 20) & 0xFF) : baseFamily;
-    return !amdDesign || family >= 0x19;
-}
-
-bool CountsBitsFastHere() {
-    static const bool fast = CountsBitsFast();
-    return fast;
-}
 #endif
 
 unsigned LowestBit(std::uint64_t x) {
@@ -502,7 +476,7 @@ public:
                 destination.lineEnding(), settings.accelerated},
           path_(CanRun(settings.path) ? settings.path : ClassifierPath::Portable),
 #ifdef FOLDWRIGHT_COUNTING_BITS
-          countsBitsFast_(path_ == ClassifierPath::Avx2 && CountsBitsFastHere()),
+          countsBitsFast_(path_ == ClassifierPath::Avx2 && ThisProcessor().fastBitCounting),
 #endif
           ring_(2 * ChunkWords) {
     }
