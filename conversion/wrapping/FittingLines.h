@@ -9,6 +9,7 @@
 #include "conversion/output/TextWriter.h"
 #include "conversion/wrapping/BitCounting.h"
 #include "conversion/wrapping/BlockClassifier.h"
+#include "conversion/wrapping/Terminator.h"
 #include "conversion/wrapping/WrapState.h"
 
 // The shortcuts for runs of lines that fit, found in the classes of whole words of ASCII rather
@@ -69,6 +70,11 @@ inline constexpr auto EmptyLines = [] {
     return lines;
 }();
 
+// Whether the byte at `bit` of a word is an LF.
+inline bool LfAt(const WordClasses& classes, unsigned bit) {
+    return (((classes.ends & ~classes.crs) >> bit) & 1) != 0;
+}
+
 // The empty lines from `bit` of a word on, all ended as the one at `bit` is, by an LF alone or
 // by a CR LF: how many of them the word holds whole; 0 for other terminators.
 inline unsigned EmptyLinesAt(const WordClasses& classes, unsigned bit) {
@@ -106,26 +112,22 @@ template <typename View>
             break;
         }
         const std::uint64_t wordStart = rule.origin + word * ClassWordBytes;
-        const std::uint64_t lfs = classes.ends & ~classes.crs;
         std::uint64_t ends = classes.ends & BitsFrom(first);
         first = 0;
         while (ends != 0) {
             const unsigned bit = LowestBit(ends);
             const auto size = static_cast<std::size_t>(wordStart + bit - text);
-            std::size_t terminator = 1;
-            if ((classes.crs >> bit) & 1) {
-                if (bit + 1 < ClassWordBytes) {
-                    terminator += (lfs >> (bit + 1)) & 1;
-                } else if (word + 1 < endWord) {
-                    const WordClasses& next = view.classified(word + 1);
-                    terminator += next.ends & ~next.crs & 1;
-                } else {
-                    going = false;
-                    break;
-                }
+            const bool cr = ((classes.crs >> bit) & 1) != 0;
+            if (cr && bit + 1 == ClassWordBytes && word + 1 >= endWord) {
+                going = false;  // the byte after the CR has not been classified
+                break;
             }
-            const bool asWritten =
-                rule.ending == LineEnding::CrLf ? terminator == 2 : ((lfs >> bit) & 1) != 0;
+            const Terminator terminator = TerminatorOf(cr, [&] {
+                return bit + 1 < ClassWordBytes ? LfAt(classes, bit + 1)
+                                                : LfAt(view.classified(word + 1), 0);
+            });
+            const std::size_t length = LengthOf(terminator);
+            const bool asWritten = EndsAsWritten(terminator, rule.ending);
             const unsigned empty = size == 0 && !asWritten ? EmptyLinesAt(classes, bit) : 0;
             if (empty > 0 && static_cast<std::size_t>(outEnd - out) >= EmptyLines[0].size()) {
                 // A run of empty lines, in one copy.
@@ -133,9 +135,9 @@ template <typename View>
                 std::memcpy(out, EmptyLines[rule.ending == LineEnding::Lf].data(),
                             EmptyLines[0].size());
                 out += empty * lineEnd;
-                text += empty * terminator;
-                line += empty * terminator;
-                const unsigned next = bit + empty * static_cast<unsigned>(terminator);
+                text += empty * length;
+                line += empty * length;
+                const unsigned next = bit + empty * static_cast<unsigned>(length);
                 if (next == ClassWordBytes) {
                     break;
                 }
@@ -148,14 +150,14 @@ template <typename View>
                 break;
             }
             out = destination.putShortLine(out, line, size);
-            text += size + terminator;
-            line += size + terminator;
-            if (bit + terminator >= ClassWordBytes) {
+            text += size + length;
+            line += size + length;
+            if (bit + length >= ClassWordBytes) {
                 // The next word's first byte may be the LF of a CR LF that ends this one.
-                first = static_cast<unsigned>(bit + terminator - ClassWordBytes);
+                first = static_cast<unsigned>(bit + length - ClassWordBytes);
                 break;
             }
-            ends &= BitsFrom(bit + static_cast<unsigned>(terminator));
+            ends &= BitsFrom(bit + static_cast<unsigned>(length));
         }
         // A line that goes on into the next word, already too long to be taken here.
         if (text < wordStart + ClassWordBytes && wordStart + ClassWordBytes - text > width) {

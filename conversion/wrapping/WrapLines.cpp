@@ -259,9 +259,7 @@ private:
                 return false;
             }
             const char* byte = at(end);
-            terminator = byte[0] == '\n'   ? Terminator::Lf
-                         : byte[1] == '\n' ? Terminator::CrLf
-                                           : Terminator::Cr;
+            terminator = TerminatorOf(byte[0] == '\r', [byte] { return byte[1] == '\n'; });
             return true;
         }
         static bool writeOverlongPiece(Front&, std::uint64_t) { return false; }
@@ -382,14 +380,10 @@ private:
         if (ended_ && end == sourceEnd_) {
             return Terminator::None;
         }
-        if (*at(end) == '\n') {
-            return Terminator::Lf;
-        }
-        classesOf(wordOf(end + 1));  // reads the byte after the CR if the source has one
-        if (ended_ && end + 1 == sourceEnd_) {
-            return Terminator::Cr;
-        }
-        return *at(end + 1) == '\n' ? Terminator::CrLf : Terminator::Cr;
+        return TerminatorOf(*at(end) == '\r', [this, end] {
+            classesOf(wordOf(end + 1));  // reads the byte after the CR if the source has one
+            return !(ended_ && end + 1 == sourceEnd_) && *at(end + 1) == '\n';
+        });
     }
 
     void flushRun() {
