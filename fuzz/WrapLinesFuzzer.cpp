@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LineEnding ending = (data[2] & 0x20) != 0 ? LineEnding::Lf : LineEnding::CrLf;
     // The path that runs the rule without its accelerators, and a repeated source with them.
     const ClassifierPath plainPath =
-        (data[2] & 0x40) != 0 ? ClassifierPath::Vector : ClassifierPath::Portable;
+        (data[2] & 0x40) != 0 ? ClassifierPath::Avx2 : ClassifierPath::Portable;
     std::string source(reinterpret_cast<const char*>(data + 3), size - 3);
     const bool repeated = width >= 32000 && !source.empty() && Hash(data, size) % 4 == 0;
     if (repeated) {
@@ -173,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!repeated) {
         check({ClassifierPath::Portable, true}, blockSize, maxRead,
               "small blocks differ from the model");
-        check({ClassifierPath::Vector, true}, blockSize, maxRead,
+        check({ClassifierPath::Avx2, true}, blockSize, maxRead,
               "small blocks differ from the model");
         // Blocks as large as most inputs: the source is read whole at once, classified on the
         // SSE2 path, which the 32-bit Windows build runs (the portable one where there is none).

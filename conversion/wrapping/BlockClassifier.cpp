@@ -2,49 +2,41 @@
 
 #include <initializer_list>
 
+#include "conversion/wrapping/ProcessorFeatures.h"
 #include "conversion/wrapping/classifier/Classifiers.h"
 
 namespace foldwright {
 
 namespace {
 
-// The vector extensions of this processor that this build has a classifier for. The processor
-// is asked here rather than left to the compiler's start-up code, which a static initializer
-// could run before; AVX2 is built only where SSE2 is.
-struct Extensions {
-    bool sse2 = false;
-    bool avx2 = false;
-};
-
-Extensions AskProcessor() {
-    Extensions has;
+// The vector classifiers that this build has; AVX2 is built only where SSE2 is.
 #ifdef FOLDWRIGHT_CLASSIFIER_SSE2
-    __builtin_cpu_init();
-    has.sse2 = __builtin_cpu_supports("sse2") != 0;
+constexpr bool Sse2Built = true;
+#else
+constexpr bool Sse2Built = false;
 #endif
 #ifdef FOLDWRIGHT_CLASSIFIER_AVX2
-    has.avx2 = __builtin_cpu_supports("avx2") != 0;
+constexpr bool Avx2Built = true;
+#else
+constexpr bool Avx2Built = false;
 #endif
-    return has;
-}
 
 }  // namespace
 
 bool CanRun(ClassifierPath path) {
-    static const Extensions has = AskProcessor();
     switch (path) {
         case ClassifierPath::Portable:
             return true;
-        case ClassifierPath::Vector:
-            return has.avx2;
+        case ClassifierPath::Avx2:
+            return Avx2Built && ThisProcessor().avx2;
         case ClassifierPath::Sse2:
-            return has.sse2;
+            return Sse2Built && ThisProcessor().sse2;
     }
     return false;
 }
 
 ClassifierPath FastestClassifierPath() {
-    for (const ClassifierPath path : {ClassifierPath::Vector, ClassifierPath::Sse2}) {
+    for (const ClassifierPath path : {ClassifierPath::Avx2, ClassifierPath::Sse2}) {
         if (CanRun(path)) {
             return path;
         }
@@ -56,7 +48,7 @@ void ClassifyWords(ClassifierPath path, const char* bytes, std::size_t words, Wo
                    ClassifierCarry& carry) {
     switch (path) {
 #ifdef FOLDWRIGHT_CLASSIFIER_AVX2
-        case ClassifierPath::Vector:
+        case ClassifierPath::Avx2:
             classifier::ClassifyAvx2(bytes, words, out, carry);
             return;
 #endif

@@ -23,8 +23,8 @@ struct WordClasses {
 // them. Every path gives the same classes for the same bytes.
 enum class ClassifierPath {
     Portable,
-    Vector,  // 32-byte AVX2 vectors, on x86-64
-    Sse2,    // 16-byte SSE2 vectors, on x86
+    Avx2,  // 32-byte AVX2 vectors, on x86-64
+    Sse2,  // 16-byte SSE2 vectors, on x86
 };
 
 // The fastest path that this processor runs: AVX2, then SSE2, then the portable one.

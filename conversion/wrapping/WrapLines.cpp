@@ -7,130 +7,22 @@
 #include <cstring>
 #include <vector>
 
-#ifdef __x86_64__
-#include <cpuid.h>
-#include <immintrin.h>
-#endif
-
+#include "conversion/wrapping/BitCounting.h"
 #include "conversion/wrapping/BlockClassifier.h"
 #include "conversion/wrapping/ByteOrderMark.h"
+#include "conversion/wrapping/FittingLines.h"
+#include "conversion/wrapping/ProcessorFeatures.h"
+#include "conversion/wrapping/Terminator.h"
+#include "conversion/wrapping/WrapState.h"
 
 namespace foldwright {
 
+namespace wrapping {
 namespace {
-
-constexpr std::uint64_t AllBits = ~std::uint64_t{0};
-constexpr std::uint64_t LowBits = 0x0101010101010101u;
-constexpr std::uint64_t HighBits = 0x8080808080808080u;
 
 // Words classified at a time: 16 KiB of source, which stays in the processor's cache between
 // its classification and the cuts made in it.
 constexpr std::size_t ChunkWords = 256;
-
-std::uint64_t BitsFrom(unsigned bit) {
-    return AllBits << bit;
-}
-
-std::uint64_t BitsUpTo(unsigned bit) {
-    return AllBits >> (63 - bit);
-}
-
-// Counting set bits and finding the one of a given rank, in plain arithmetic and a table, since
-// the processors this code is built for need not have a counting instruction.
-struct PortableBits {
-    // The set bits in each byte of `x`, byte by byte.
-    static std::uint64_t byteCounts(std::uint64_t x) {
-        x = x - ((x >> 1) & 0x5555555555555555u);
-        x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-        return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    }
-
-    static unsigned count(std::uint64_t x) {
-        return static_cast<unsigned>((byteCounts(x) * LowBits) >> 56);
-    }
-
-    // The position of each set bit of a byte, from the lowest: selectInByte[byte][rank].
-    static constexpr auto selectInByte = [] {
-        std::array<std::array<std::uint8_t, 8>, 256> table{};
-        for (unsigned byte = 0; byte < 256; ++byte) {
-            unsigned rank = 0;
-            for (std::uint8_t bit = 0; bit < 8; ++bit) {
-                if ((byte >> bit) & 1) {
-                    table[byte][rank++] = bit;
-                }
-            }
-        }
-        return table;
-    }();
-
-    // The position of the set bit of `x` that has `rank` set bits below it (rank < count(x)),
-    // without a loop: byte i of `upTo` counts the set bits of bytes 0 to i (at most 64, so that
-    // no sum carries into the next byte), which finds the byte, and a table finds the bit in it.
-    static unsigned select(std::uint64_t x, unsigned rank) {
-        const std::uint64_t upTo = byteCounts(x) * LowBits;
-        const std::uint64_t past = (upTo + (0x7F - std::uint64_t{rank}) * LowBits) & HighBits;
-        const unsigned byte = static_cast<unsigned>(std::countr_zero(past)) / 8;
-        const unsigned before = static_cast<unsigned>(((upTo << 8) >> (8 * byte)) & 0xFF);
-        const unsigned bits = static_cast<unsigned>((x >> (8 * byte)) & 0xFF);
-        return 8 * byte + selectInByte[bits][rank - before];
-    }
-};
-
-#ifdef __x86_64__
-// The same with POPCNT and BMI2's PDEP, inlined only into code built for them (CountingTarget).
-#define FOLDWRIGHT_COUNTING_BITS
-#define CountingTarget gnu::target("popcnt,bmi,bmi2")
-
-struct CountingBits {
-    [[CountingTarget]] static unsigned count(std::uint64_t x) {
-        return static_cast<unsigned>(__builtin_popcountll(x));
-    }
-    // PDEP moves the one bit of 1 << rank to the place of the set bit of that rank in `x`.
-    [[CountingTarget]] static unsigned select(std::uint64_t x, unsigned rank) {
-        return static_cast<unsigned>(std::countr_zero(_pdep_u64(std::uint64_t{1} << rank, x)));
-    }
-};
-
-// Whether this processor has POPCNT and BMI2 and runs PDEP fast: AMD's designs before family
-// 19h run it in microcode, dozens to hundreds of cycles, where the table is faster.
-bool CountsBitsFast() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("popcnt") == 0 || __builtin_cpu_supports("bmi2") == 0) {
-        return false;
-    }
-    unsigned eax = 0;
-    unsigned ebx = 0;
-    unsigned ecx = 0;
-    unsigned edx = 0;
-    __cpuid(0, eax, ebx, ecx, edx);
-    const bool amdDesign =
-        (ebx == 0x68747541 && edx == 0x69746e65 && ecx == 0x444d4163) ||  // AuthenticAMD
-        (ebx == 0x6f677948 && edx == 0x6e65476e && ecx == 0x656e6975);    // HygonGenuine
-    __cpuid(1, eax, ebx, ecx, edx);
-    const unsigned baseFamily = (eax >> 8) & 0xF;
-    const unsigned family = baseFamily == 0xF ? baseFamily + ((eax >> 20) & 0xFF) : baseFamily;
-    return !amdDesign || family >= 0x19;
-}
-
-bool CountsBitsFastHere() {
-    static const bool fast = CountsBitsFast();
-    return fast;
-}
-#endif
-
-unsigned LowestBit(std::uint64_t x) {
-    return static_cast<unsigned>(std::countr_zero(x));
-}
-
-unsigned HighestBit(std::uint64_t x) {
-    return 63 - static_cast<unsigned>(std::countl_zero(x));
-}
-
-// The byte at `offset` in a buffer whose byte `front` is at `bytes`; the offset may lie before
-// the front, in bytes consumed but still buffered.
-const char* PointerAt(const char* bytes, std::uint64_t front, std::uint64_t offset) {
-    return offset >= front ? bytes + (offset - front) : bytes - (front - offset);
-}
 
 // Where the first width + 1 characters of the text at `text` end: `at` is the start of the last
 // of them when the line has that many (`cut`), else the line's end.
@@ -138,45 +30,6 @@ struct Reach {
     bool cut = false;
     std::uint64_t at = 0;
 };
-
-// How a line that fits ends in the source; None at the end of the source.
-enum class Terminator { None, Cr, Lf, CrLf };
-
-std::size_t LengthOf(Terminator terminator) {
-    return terminator == Terminator::CrLf ? 2 : terminator == Terminator::None ? 0 : 1;
-}
-
-// Whether a line that ends so in the source ends as the written lines do.
-bool EndsAsWritten(Terminator terminator, LineEnding ending) {
-    return terminator == (ending == LineEnding::CrLf ? Terminator::CrLf : Terminator::Lf);
-}
-
-// What every step needs besides the bytes, copied into locals where speed counts, since every
-// byte written could alias a member.
-struct Rule {
-    TextWriter* destination;
-    std::uint64_t origin;  // source offset of word 0, just after a byte-order mark
-    std::size_t reach;     // width + 1: the characters among which a cut is sought
-    LineEnding ending;
-    bool accelerated;
-};
-
-// Where the wrapping stands in the source.
-struct Front {
-    std::uint64_t text = 0;  // the current text: the rest of the line not yet written
-    // Lines consumed but not yet written, because they go out as they stand.
-    std::uint64_t runStart = 0;
-    std::uint64_t runEnd = 0;
-    // The current text is the rest of a line after a cut, written even if empty.
-    bool midLine = false;
-    bool lastAsWritten = true;  // the last line that fitted ended as written lines end
-    bool lastWhole = false;     // and was a whole line, not the rest after a cut
-};
-
-// The place in a ring of `ringMask` + 1 words of a word's classes.
-std::size_t RingSlot(std::uint64_t word, std::uint64_t ringMask) {
-    return static_cast<std::size_t>(word & ringMask);
-}
 
 // Counts character starts from `text` in the words that the view gives (null for a word it does
 // not have, which makes this return false), up to the reach or the first line end.
@@ -245,17 +98,6 @@ template <typename View>
         }
         --word;
         mask = AllBits;
-    }
-}
-
-// Writes the lines kept back as they stand. They have been consumed, but their bytes stay in the
-// buffer until the reader reads again, which only comes after this.
-template <typename View>
-[[gnu::always_inline]] inline void FlushRun(const Rule& rule, View& view, Front& front) {
-    if (front.runEnd != front.runStart) {
-        rule.destination->write(view.at(front.runStart),
-                                static_cast<std::size_t>(front.runEnd - front.runStart));
-        front.runStart = front.runEnd;
     }
 }
 
@@ -330,160 +172,6 @@ template <typename Bits, typename View>
     return view.writeOverlongPiece(front, reach.at);
 }
 
-// From `text`, the lines that fit and already end as the written lines do, which go out as they
-// stand, checked a word at a time rather than a line at a time while the words are ASCII and the
-// width is at least a word, so that only the first line in each word can be too long: the end of
-// the last such line's terminator, or `text` when none. Words from `endWord` on are not looked
-// at.
-std::uint64_t FindAsWrittenEnd(const WordClasses* ring, std::uint64_t ringMask,
-                               std::uint64_t endWord, std::uint64_t origin, std::uint64_t text,
-                               std::size_t width, LineEnding ending) {
-    std::uint64_t asWrittenEnd = text;
-    std::uint64_t word = (text - origin) / ClassWordBytes;
-    unsigned first = static_cast<unsigned>((text - origin) % ClassWordBytes);
-    std::size_t lineChars = 0;    // of the line that goes on into this word
-    std::uint64_t pendingCr = 0;  // 1 when the word before ended with a CR
-    for (; word < endWord; ++word, first = 0) {
-        const WordClasses& classes = ring[RingSlot(word, ringMask)];
-        const std::uint64_t from = BitsFrom(first);
-        const std::uint64_t ends = classes.ends & from;
-        const std::uint64_t crs = classes.crs & from;
-        const std::uint64_t lfs = ends & ~crs;
-        const bool asWritten =
-            ending == LineEnding::CrLf ? lfs == (crs << 1 | pendingCr) : crs == 0;
-        if (classes.starts != AllBits || !asWritten) {
-            break;  // not ASCII, or a terminator to rewrite: one line at a time
-        }
-        if (ends == 0) {
-            lineChars += ClassWordBytes - first;
-            if (lineChars > width) {
-                break;
-            }
-            continue;
-        }
-        if (pendingCr == 0 && lineChars + LowestBit(ends) - first > width) {
-            break;
-        }
-        if (lfs != 0) {
-            asWrittenEnd = origin + word * ClassWordBytes + HighestBit(lfs) + 1;
-            lineChars = 63 - HighestBit(lfs);
-        }
-        pendingCr = crs >> 63;
-    }
-    return asWrittenEnd;
-}
-
-// From the start of a line, the lines that fit in words of ASCII text and end otherwise than
-// the written lines do: each found in the masks and put straight into the writer's buffer with
-// the written ending, a few instructions a line rather than a step. Stops at the first line that
-// it does not take (one that is too long or already ends as written) and where the buffer has
-// no room for the next; looks at no word from `endWord` on.
-// Line ends for as many empty lines as a word has bytes: CR LF, and LF.
-constexpr auto EmptyLines = [] {
-    std::array<std::array<char, 2 * ClassWordBytes>, 2> lines{};
-    for (std::size_t i = 0; i < lines[0].size(); ++i) {
-        lines[0][i] = i % 2 == 0 ? '\r' : '\n';
-        lines[1][i] = '\n';
-    }
-    return lines;
-}();
-
-// The empty lines from `bit` of a word on, all ended as the one at `bit` is, by an LF alone or
-// by a CR LF: how many of them the word holds whole; 0 for other terminators.
-unsigned EmptyLinesAt(const WordClasses& classes, unsigned bit) {
-    const std::uint64_t ends = classes.ends >> bit;
-    const std::uint64_t crs = classes.crs >> bit;
-    if ((crs & 1) == 0) {
-        return static_cast<unsigned>(std::countr_one(ends & ~crs));
-    }
-    // CR LF pairs: a CR at every even bit and an LF at every odd one.
-    constexpr std::uint64_t EvenBits = 0x5555555555555555u;
-    return static_cast<unsigned>(std::countr_zero(~ends | (crs ^ EvenBits))) / 2;
-}
-
-template <typename View>
-[[gnu::noinline]] void RewriteFittingLines(const Rule& rule, View& view, Front& front,
-                                           std::uint64_t endWord) {
-    TextWriter& destination = *rule.destination;
-    const std::size_t width = std::min(rule.reach - 1, TextWriter::ShortLine);
-    std::uint64_t word = (front.text - rule.origin) / ClassWordBytes;
-    unsigned first = static_cast<unsigned>((front.text - rule.origin) % ClassWordBytes);
-    FlushRun(rule, view, front);
-    char* const begin = destination.room();
-    char* out = begin;
-    char* const outEnd = begin + destination.roomSize();
-    std::uint64_t text = front.text;
-    const char* line = view.at(text);
-    for (bool going = true; going && word < endWord; ++word) {
-        const WordClasses& classes = view.classified(word);
-        if (classes.starts != AllBits) {
-            break;
-        }
-        const std::uint64_t wordStart = rule.origin + word * ClassWordBytes;
-        const std::uint64_t lfs = classes.ends & ~classes.crs;
-        std::uint64_t ends = classes.ends & BitsFrom(first);
-        first = 0;
-        while (ends != 0) {
-            const unsigned bit = LowestBit(ends);
-            const auto size = static_cast<std::size_t>(wordStart + bit - text);
-            std::size_t terminator = 1;
-            if ((classes.crs >> bit) & 1) {
-                if (bit + 1 < ClassWordBytes) {
-                    terminator += (lfs >> (bit + 1)) & 1;
-                } else if (word + 1 < endWord) {
-                    const WordClasses& next = view.classified(word + 1);
-                    terminator += next.ends & ~next.crs & 1;
-                } else {
-                    going = false;
-                    break;
-                }
-            }
-            const bool asWritten =
-                rule.ending == LineEnding::CrLf ? terminator == 2 : ((lfs >> bit) & 1) != 0;
-            const unsigned empty = size == 0 && !asWritten ? EmptyLinesAt(classes, bit) : 0;
-            if (empty > 0 && static_cast<std::size_t>(outEnd - out) >= EmptyLines[0].size()) {
-                // A run of empty lines, in one copy.
-                const std::size_t lineEnd = rule.ending == LineEnding::CrLf ? 2 : 1;
-                std::memcpy(out, EmptyLines[rule.ending == LineEnding::Lf].data(),
-                            EmptyLines[0].size());
-                out += empty * lineEnd;
-                text += empty * terminator;
-                line += empty * terminator;
-                const unsigned next = bit + empty * static_cast<unsigned>(terminator);
-                if (next == ClassWordBytes) {
-                    break;
-                }
-                ends &= BitsFrom(next);
-                continue;
-            }
-            if (size > width || asWritten ||
-                static_cast<std::size_t>(outEnd - out) < TextWriter::ShortLineRoom) {
-                going = false;
-                break;
-            }
-            out = destination.putShortLine(out, line, size);
-            text += size + terminator;
-            line += size + terminator;
-            if (bit + terminator >= ClassWordBytes) {
-                // The next word's first byte may be the LF of a CR LF that ends this one.
-                first = static_cast<unsigned>(bit + terminator - ClassWordBytes);
-                break;
-            }
-            ends &= BitsFrom(bit + static_cast<unsigned>(terminator));
-        }
-        // A line that goes on into the next word, already too long to be taken here.
-        if (text < wordStart + ClassWordBytes && wordStart + ClassWordBytes - text > width) {
-            break;
-        }
-    }
-    destination.commit(static_cast<std::size_t>(out - begin));
-    if (text != front.text) {
-        front.text = text;
-        front.lastAsWritten = false;
-        front.lastWhole = true;
-    }
-}
-
 // Works on source offsets: the buffered bytes are classified a chunk at a time into bit masks
 // (character starts, blanks, line ends) indexed by offset, and every cut is found in those
 // masks. The masks of a word stay valid when the reader moves or grows its buffer.
@@ -502,7 +190,7 @@ public:
                 destination.lineEnding(), settings.accelerated},
           path_(CanRun(settings.path) ? settings.path : ClassifierPath::Portable),
 #ifdef FOLDWRIGHT_COUNTING_BITS
-          countsBitsFast_(path_ == ClassifierPath::Vector && CountsBitsFastHere()),
+          countsBitsFast_(path_ == ClassifierPath::Avx2 && ThisProcessor().fastBitCounting),
 #endif
           ring_(2 * ChunkWords) {
     }
@@ -571,9 +259,7 @@ private:
                 return false;
             }
             const char* byte = at(end);
-            terminator = byte[0] == '\n'   ? Terminator::Lf
-                         : byte[1] == '\n' ? Terminator::CrLf
-                                           : Terminator::Cr;
+            terminator = TerminatorOf(byte[0] == '\r', [byte] { return byte[1] == '\n'; });
             return true;
         }
         static bool writeOverlongPiece(Front&, std::uint64_t) { return false; }
@@ -694,14 +380,10 @@ private:
         if (ended_ && end == sourceEnd_) {
             return Terminator::None;
         }
-        if (*at(end) == '\n') {
-            return Terminator::Lf;
-        }
-        classesOf(wordOf(end + 1));  // reads the byte after the CR if the source has one
-        if (ended_ && end + 1 == sourceEnd_) {
-            return Terminator::Cr;
-        }
-        return *at(end + 1) == '\n' ? Terminator::CrLf : Terminator::Cr;
+        return TerminatorOf(*at(end) == '\r', [this, end] {
+            classesOf(wordOf(end + 1));  // reads the byte after the CR if the source has one
+            return !(ended_ && end + 1 == sourceEnd_) && *at(end + 1) == '\n';
+        });
     }
 
     void flushRun() {
@@ -825,6 +507,7 @@ private:
 };
 
 }  // namespace
+}  // namespace wrapping
 
 WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth width) {
     return WrapLines(source, destination, width, WrapSettings{});
@@ -832,7 +515,7 @@ WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth widt
 
 WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth width,
                      const WrapSettings& settings) {
-    return LineWrapper(source, destination, width, settings).run();
+    return wrapping::LineWrapper(source, destination, width, settings).run();
 }
 
 }  // namespace foldwright

@@ -33,7 +33,7 @@ WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth widt
 // each way to the others on one machine.
 struct WrapSettings {
     // How the bytes are classified; a path that this processor cannot run gives way to the
-    // portable one. On the vector path the accelerated steps also count characters with POPCNT
+    // portable one. On the AVX2 path the accelerated steps also count characters with POPCNT
     // and BMI2 where the processor runs those fast, and with arithmetic and a table elsewhere.
     ClassifierPath path = FastestClassifierPath();
     // Off, the rule alone does the work, one step after the other, without the shortcuts that

@@ -12,7 +12,7 @@ namespace foldwright::testing {
 inline std::vector<ClassifierPath> ClassifierPaths() {
     std::vector<ClassifierPath> paths;
     for (const ClassifierPath path :
-         {ClassifierPath::Portable, ClassifierPath::Sse2, ClassifierPath::Vector}) {
+         {ClassifierPath::Portable, ClassifierPath::Sse2, ClassifierPath::Avx2}) {
         if (CanRun(path)) {
             paths.push_back(path);
         }
@@ -26,7 +26,7 @@ inline const char* NameOf(ClassifierPath path) {
             return "portable";
         case ClassifierPath::Sse2:
             return "SSE2";
-        case ClassifierPath::Vector:
+        case ClassifierPath::Avx2:
             return "AVX2";
     }
     return "unknown";
