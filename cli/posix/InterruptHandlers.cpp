@@ -41,10 +41,11 @@ void WriteNotice() {
     }
 }
 
-// Ends the program by `signal`'s default action, whatever came since: the other interruptions
-// are ignored from now on, which also drops a copy already waiting (let through together, the
-// lowest-numbered would go first); `signal` is raised again while this handler blocks it, and
-// then let through alone.
+// Ends the program by `signal`'s default action, whatever came since. The other interruptions
+// are ignored from now on rather than given their default back: one taken on another thread
+// would end the program by itself, and a copy already waiting here is dropped (let through
+// together, the lowest-numbered would go first). `signal` is raised again while this handler
+// blocks it, then let through alone.
 void EndBy(int signal) {
     for (const int other : Interruptions) {
         if (other != signal) {
