@@ -122,6 +122,9 @@ class InterruptionWhileTheNoticeIsWritten : public ::testing::TestWithParam<Seco
 // interruption that came first.
 TEST_P(InterruptionWhileTheNoticeIsWritten, NeitherRepeatsTheNoticeNorCutsItShort) {
     const SecondInterruption& c = GetParam();
+    if (!std::ifstream("/proc/self/syscall")) {
+        GTEST_SKIP() << "the system does not show which call a thread waits in";
+    }
     FullPipe error;
     const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     std::vector<std::string> arguments;
