@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+#include <string>
 #include <string_view>
 
 namespace foldwright::cli {
@@ -14,5 +16,13 @@ inline constexpr std::string_view ProgramName = MessagePrefix.substr(0, MessageP
 // Back to the start of the terminal's line, and everything on it erased: what a line drawn over
 // the progress line begins with.
 inline constexpr std::string_view ClearLine = "\r\x1B[K";
+
+// `text` as a line of the converter's own: the prefix before it, the end of the line after it.
+std::string MessageLine(std::string_view text);
+
+// Hands `bytes` to `out` in one piece and flushes them. Standard error is unbuffered, and takes
+// each piece in one write: whatever the converter writes there as one line, a program that
+// shares it cannot cut in two. Everything the converter writes there goes through here.
+void WriteWhole(std::ostream& out, std::string_view bytes);
 
 }  // namespace foldwright::cli

@@ -104,9 +104,9 @@ int Convert(const CommandLine& line) {
         return 1;
     }
     if (!line.verbose && result.overlongLines > 0) {
-        std::cerr << MessagePrefix
-                  << "warning: " << messages::OverlongLines(result.overlongLines, result.lineWidth)
-                  << '\n';
+        WriteWhole(std::cerr,
+                   MessageLine("warning: " +
+                               messages::OverlongLines(result.overlongLines, result.lineWidth)));
     }
     return 0;
 }
@@ -119,9 +119,8 @@ int Print(std::string_view text) {
         return 0;
     }
     const int error = errno != 0 ? errno : EIO;
-    std::cerr << MessagePrefix
-              << "could not write to standard output: " << std::generic_category().message(error)
-              << '\n';
+    WriteWhole(std::cerr, MessageLine("could not write to standard output: " +
+                                      std::generic_category().message(error)));
     return 1;
 }
 
@@ -130,7 +129,7 @@ int Print(std::string_view text) {
 int RunProgram(std::span<const std::string_view> arguments) {
     const auto parsed = ParseCommandLine(arguments);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
-        std::cerr << MessagePrefix << error->message << '\n' << UsageHint() << '\n';
+        WriteWhole(std::cerr, MessageLine(error->message) + UsageHint() + '\n');
         return 2;
     }
     const auto& line = std::get<CommandLine>(parsed);

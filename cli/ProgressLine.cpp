@@ -54,14 +54,14 @@ void ProgressLine::progressed(const ConversionProgress& progress) {
     if (const int columns = columns_(); columns > 0) {
         text.resize(std::min(text.size(), static_cast<std::size_t>(columns - 1)));
     }
-    terminal_ << ClearLine << text << std::flush;
+    WriteWhole(terminal_, std::string(ClearLine) + text);
     drawn_ = now;
     shown_ = true;
 }
 
 void ProgressLine::destinationReleased() {
     if (shown_) {
-        terminal_ << ClearLine << std::flush;
+        WriteWhole(terminal_, ClearLine);
         shown_ = false;
     }
 }

@@ -12,23 +12,23 @@ int TerminalMessageBoxService::ShowMessage(const std::string& text, int style) {
     if (style == QuestionStyle && answerYes_) {
         return YesAnswer;  // answered on the command line: nothing left to say
     }
-    out_ << MessagePrefix << text;
     if (style != QuestionStyle) {
-        out_ << '\n' << std::flush;
+        WriteWhole(out_, MessageLine(text));
         return OkAnswer;
     }
-    return answerQuestion();
+    return answerQuestion(text);
 }
 
-int TerminalMessageBoxService::answerQuestion() {
+int TerminalMessageBoxService::answerQuestion(const std::string& question) {
     if (!interactive_) {
-        out_ << " no (" << whyNotAsked_ << "; --yes answers yes)\n" << std::flush;
+        WriteWhole(out_, MessageLine(question + " no (" + std::string(whyNotAsked_) +
+                                     "; --yes answers yes)"));
         return NoAnswer;
     }
-    out_ << " [y/N] " << std::flush;
+    WriteWhole(out_, std::string(MessagePrefix) + question + " [y/N] ");
     std::string answer;
     if (!std::getline(in_, answer)) {
-        out_ << '\n' << std::flush;  // end of input: keep the next prompt on a line of its own
+        WriteWhole(out_, "\n");  // end of input: keep the next prompt on a line of its own
     }
     // A line ends with CR LF too: a Windows console read in binary mode gives both.
     if (answer.ends_with('\r')) {

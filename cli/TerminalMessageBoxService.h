@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 #include "conversion/MessageBoxService.h"
@@ -24,7 +25,7 @@ public:
     int ShowMessage(const std::string& text, int style) override;
 
 private:
-    int answerQuestion();
+    int answerQuestion(const std::string& question);
 
     std::ostream& out_;
     std::istream& in_;

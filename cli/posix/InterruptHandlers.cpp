@@ -1,7 +1,9 @@
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <string_view>
 
@@ -16,12 +18,20 @@ constexpr std::array<int, 3> Interruptions{SIGINT, SIGTERM, SIGHUP};
 // What the handler writes; set before the handler is armed, and only read by it.
 const char* armedMessage = nullptr;
 std::size_t armedLength = 0;
+// Set by the first interruption to reach the handler, on whichever thread: interruptions come
+// in pairs (timeout(1) signals the program and then its group), and one notice is enough.
+std::atomic_flag told;
 std::array<struct sigaction, Interruptions.size()> previousActions{};
 struct sigaction previousFileSizeAction {};
 
-extern "C" void WriteNoticeAndEnd(int signal) {
-    // Only async-signal-safe calls: write, then the default action of the signal itself. The
-    // handler was reset to the default on entry, and the signal is blocked until it returns.
+void SetAction(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+}
+
+void WriteNotice() {
     for (std::size_t written = 0; written < armedLength;) {
         const ssize_t count = ::write(STDERR_FILENO, armedMessage + written, armedLength - written);
         if (count <= 0) {
@@ -29,7 +39,37 @@ extern "C" void WriteNoticeAndEnd(int signal) {
         }
         written += static_cast<std::size_t>(count);
     }
+}
+
+// Ends the program by `signal`'s default action, whatever came since. The other interruptions
+// are ignored from now on rather than given their default back: one taken on another thread
+// would end the program by itself, and a copy already waiting here is dropped (let through
+// together, the lowest-numbered would go first). `signal` is raised again while this handler
+// blocks it, then let through alone.
+void EndBy(int signal) {
+    for (const int other : Interruptions) {
+        if (other != signal) {
+            SetAction(other, SIG_IGN);
+        }
+    }
+    SetAction(signal, SIG_DFL);
     ::raise(signal);
+    sigset_t only{};
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+extern "C" void WriteNoticeAndEnd(int signal) {
+    // Only async-signal-safe calls. A later interruption finds the handler still in place (a
+    // default action restored at delivery would let a second copy end the program before the
+    // notice is out); on this thread it waits in the handler's mask, on another it returns and
+    // leaves the end to the first.
+    if (told.test_and_set()) {
+        return;
+    }
+    WriteNotice();
+    EndBy(signal);
 }
 
 }  // namespace
@@ -37,9 +77,12 @@ extern "C" void WriteNoticeAndEnd(int signal) {
 bool ArmInterruptHandlers(std::string_view message) {
     armedMessage = message.data();
     armedLength = message.size();
+    told.clear();
     struct sigaction action {};
     action.sa_handler = WriteNoticeAndEnd;
-    action.sa_flags = static_cast<int>(SA_RESETHAND);  // glibc spells it as an unsigned value
+    // A later interruption that returns from the handler on another thread must not cut that
+    // thread's call short.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     // One interruption speaks: the others wait until the first has ended the program.
     for (const int signal : Interruptions) {

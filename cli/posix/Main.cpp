@@ -2,10 +2,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iostream>
 #include <string_view>
 #include <vector>
 
+#include "cli/EscapedError.h"
 #include "cli/Program.h"
+#include "conversion/EscapedError.h"
 
 namespace {
 
@@ -34,6 +37,12 @@ int main(int argc, char** argv) {
     if (!HoldClosedStandardDescriptors()) {
         return 1;  // with nowhere to say it that is sure not to be a user's file
     }
-    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return foldwright::cli::RunProgram(arguments);
+    return foldwright::RunReportingEscapes(
+        [&] {
+            const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+            return foldwright::cli::RunProgram(arguments);
+        },
+        [](const std::exception_ptr& error) {
+            foldwright::cli::ReportEscapedError(error, std::cerr);
+        });
 }

@@ -17,7 +17,8 @@ std::atomic<bool> spoken{false};
 // Runs on a thread of its own that the console starts for the event. It writes the notice
 // once, then ends the program itself with the status that the system's own handler gives,
 // rather than leave the end to whatever handler comes next: a script must never read an
-// interruption as a success.
+// interruption as a success. A later event, on a thread of its own too, waits for the first
+// to end the program: ending it at once would cut the notice short.
 BOOL WINAPI WriteNoticeAndEnd(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
@@ -29,16 +30,17 @@ BOOL WINAPI WriteNoticeAndEnd(DWORD event) {
         default:
             return FALSE;
     }
-    if (!spoken.exchange(true)) {
-        HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-        for (DWORD written = 0; written < armedLength;) {
-            DWORD count = 0;
-            if (!WriteFile(error, armedMessage + written, armedLength - written, &count, nullptr) ||
-                count == 0) {
-                break;
-            }
-            written += count;
+    if (spoken.exchange(true)) {
+        Sleep(INFINITE);
+    }
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    for (DWORD written = 0; written < armedLength;) {
+        DWORD count = 0;
+        if (!WriteFile(error, armedMessage + written, armedLength - written, &count, nullptr) ||
+            count == 0) {
+            break;
         }
+        written += count;
     }
     ExitProcess(STATUS_CONTROL_C_EXIT);
 }
@@ -48,6 +50,7 @@ BOOL WINAPI WriteNoticeAndEnd(DWORD event) {
 bool ArmInterruptHandlers(std::string_view message) {
     armedMessage = message.data();
     armedLength = static_cast<DWORD>(message.size());
+    spoken = false;
     return SetConsoleCtrlHandler(WriteNoticeAndEnd, TRUE) != FALSE;
 }
 

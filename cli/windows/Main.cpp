@@ -2,13 +2,16 @@
 #include <io.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <windows.h>
 
+#include "cli/EscapedError.h"
 #include "cli/Program.h"
+#include "conversion/EscapedError.h"
 #include "conversion/files/windows/WideText.h"
 
 namespace {
@@ -39,10 +42,16 @@ int wmain(int argc, wchar_t** argv) {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     ShowUtf8OnTheConsole();
-    std::vector<std::string> texts;
-    for (int i = 1; i < argc; ++i) {
-        texts.push_back(foldwright::Utf8FromWide(argv[i]));
-    }
-    const std::vector<std::string_view> arguments(texts.begin(), texts.end());
-    return foldwright::cli::RunProgram(arguments);
+    return foldwright::RunReportingEscapes(
+        [&] {
+            std::vector<std::string> texts;
+            for (int i = 1; i < argc; ++i) {
+                texts.push_back(foldwright::Utf8FromWide(argv[i]));
+            }
+            const std::vector<std::string_view> arguments(texts.begin(), texts.end());
+            return foldwright::cli::RunProgram(arguments);
+        },
+        [](const std::exception_ptr& error) {
+            foldwright::cli::ReportEscapedError(error, std::cerr);
+        });
 }

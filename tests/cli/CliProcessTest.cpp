@@ -751,6 +751,73 @@ TEST_P(Interruptions, WhileWritesWaitForASlowReaderSayTheSaveFileIsIncomplete) {
               "foldwright-cli: Interrupted. The save file \"" + fifo + "\" is incomplete.\n");
 }
 
+// Interruptions often come in pairs: a shell's kill run twice, timeout(1) signalling the
+// program and then its group. A second one while the first is being told neither silences the
+// notice nor repeats it, and the program ends by the first. Two that are both waiting when the
+// program next runs are taken lowest number first, so a lower-numbered second one may be the
+// first taken.
+struct InterruptionPair {
+    const char* name;
+    int first;
+    int second;
+};
+
+void PrintTo(const InterruptionPair& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InterruptionPairs : public CliProcess,
+                          public ::testing::WithParamInterface<InterruptionPair> {};
+
+TEST_P(InterruptionPairs, TellOnceAndEndTheProgramByTheFirstTaken) {
+    const InterruptionPair& c = GetParam();
+    const std::string output = folder.file("zeros.txt");
+    const std::string notice =
+        "foldwright-cli: Interrupted. The save file \"" + output + "\" is incomplete.\n";
+    const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    for (int round = 0; round < 20; ++round) {
+        Child converter(FOLDWRIGHT_CLI_PATH, {"/dev/zero", output}, devNull.get());
+        // Once something is written the notice is armed.
+        ASSERT_TRUE(WaitFor([&] {
+            std::error_code error;
+            return fs::file_size(output, error) > 0 && !error;
+        })) << "nothing was written";
+        ::kill(converter.pid(), c.first);
+        ::kill(converter.pid(), c.second);
+        const Finished finished = converter.finish();
+        EXPECT_EQ(finished.err, notice) << "round " << round;
+        EXPECT_TRUE(finished.signal == c.first ||
+                    (finished.signal == c.second && c.second < c.first))
+            << "round " << round << ": ended by " << finished.signal;
+        fs::remove(output);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, InterruptionPairs,
+                         ::testing::Values(InterruptionPair{"TERM_TERM", SIGTERM, SIGTERM},
+                                           InterruptionPair{"INT_INT", SIGINT, SIGINT},
+                                           InterruptionPair{"HUP_HUP", SIGHUP, SIGHUP},
+                                           InterruptionPair{"INT_TERM", SIGINT, SIGTERM},
+                                           InterruptionPair{"TERM_HUP", SIGTERM, SIGHUP},
+                                           InterruptionPair{"HUP_INT", SIGHUP, SIGINT}),
+                         testing::NamedCase());
+
+// timeout(1) sends its signal to the program and then to its own group, the program with it.
+TEST_F(CliProcess, InterruptedByTimeoutSaysSo) {
+    const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    for (int round = 0; round < 5; ++round) {
+        const Finished finished =
+            Child("/usr/bin/timeout",
+                  {"-s", "TERM", "0.2", FOLDWRIGHT_CLI_PATH, "/dev/zero", "/dev/null"},
+                  devNull.get())
+                .finish();
+        EXPECT_EQ(finished.status, 124) << "round " << round;
+        EXPECT_EQ(finished.err,
+                  "foldwright-cli: Interrupted. The save file \"/dev/null\" is incomplete.\n")
+            << "round " << round;
+    }
+}
+
 // --- Information ----------------------------------------------------------------------------
 
 TEST_F(CliProcess, PrintsItsVersionOnStandardOutput) {

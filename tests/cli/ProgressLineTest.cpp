@@ -5,6 +5,9 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "tests/cli/RecordedWrites.h"
 
 namespace foldwright::cli {
 namespace {
@@ -95,6 +98,22 @@ TEST(ProgressLine, ClearsItsLineWhenTheSaveFileClosesAndOnlyIfItDrewOne) {
     seen.progressed({1, 2, 1});
     seen.destinationReleased();
     EXPECT_TRUE(slow.str().ends_with("\r\x1B[K"));
+}
+
+// A redraw that went out in pieces could show half a line, or let another program's message
+// land inside it.
+TEST(ProgressLine, DrawsAndClearsItsLineInOnePieceEach) {
+    testing::RecordedWrites terminal;
+    ManualClock clock;
+    ProgressLine line(
+        terminal.stream(), [&] { return clock.now; }, UnknownColumns);
+    line.destinationEmptying();
+    clock.advance(2s);
+    line.progressed({MiB, 4 * MiB, MiB});
+    line.destinationReleased();
+    EXPECT_EQ(terminal.pieces(),
+              (std::vector<std::string>{
+                  "\r\x1B[Kfoldwright-cli: 1.0 MiB written, 25% read, 512.0 KiB/s", "\r\x1B[K"}));
 }
 
 // A line as wide as the terminal would wrap onto a new row at every redraw.

@@ -4,6 +4,10 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "tests/cli/RecordedWrites.h"
+#include "tests/support/NamedCase.h"
 
 namespace foldwright::cli {
 namespace {
@@ -75,6 +79,61 @@ TEST(TerminalMessageBoxService, EndsTheQuestionLineWhenInputEnds) {
     EXPECT_EQ(terminal.service.ShowMessage(Question, QuestionStyle), NoAnswer);
     EXPECT_EQ(terminal.out.str(), "foldwright-cli: " + Question + " [y/N] \n");
 }
+
+// Each line, and the prompt that the answer follows, is written in one piece: a program that
+// shares standard error cannot cut into it.
+struct PiecesCase {
+    const char* name;
+    std::string text;
+    int style;
+    bool interactive;
+    std::string input;
+    std::vector<std::string> pieces;
+};
+
+void PrintTo(const PiecesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WrittenPieces : public ::testing::TestWithParam<PiecesCase> {};
+
+TEST_P(WrittenPieces, AreWholeLinesOrTheWholePrompt) {
+    const PiecesCase& c = GetParam();
+    testing::RecordedWrites writes;
+    std::istringstream in(c.input);
+    TerminalMessageBoxService service(writes.stream(), in, c.interactive, false);
+    service.ShowMessage(c.text, c.style);
+    EXPECT_EQ(writes.pieces(), c.pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, WrittenPieces,
+    ::testing::Values(PiecesCase{"report",
+                                 "Conversion complete.\n\n2 lines have...",
+                                 ReportStyle,
+                                 false,
+                                 "",
+                                 {"foldwright-cli: Conversion complete.\n\n2 lines have...\n"}},
+                      PiecesCase{"question_nobody_can_answer",
+                                 Question,
+                                 QuestionStyle,
+                                 false,
+                                 "",
+                                 {"foldwright-cli: " + Question +
+                                  " no (standard input is not a terminal; --yes answers yes)\n"}},
+                      PiecesCase{"question_answered",
+                                 Question,
+                                 QuestionStyle,
+                                 true,
+                                 "y\n",
+                                 {"foldwright-cli: " + Question + " [y/N] "}},
+                      PiecesCase{"question_at_the_end_of_input",
+                                 Question,
+                                 QuestionStyle,
+                                 true,
+                                 "",
+                                 {"foldwright-cli: " + Question + " [y/N] ", "\n"}}),
+    testing::NamedCase());
 
 INSTANTIATE_TEST_SUITE_P(
     OnATerminal, TypedAnswers,

@@ -65,6 +65,8 @@ if [ -z "$pid" ] || [ ! -e "$work/interrupted.txt" ]; then
     fail "the interrupted conversion never began"
     kill "$converter" 2>/dev/null || true
 else
+    # Twice, as an impatient user presses it: one notice, whole.
+    kill -INT "$pid"
     kill -INT "$pid"
 fi
 status=0
