@@ -88,16 +88,21 @@ std::optional<LineEnding> LineEndingNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// "-" is the standard stream; every other operand is a path, exactly as given.
+FileName Operand(std::string_view text) {
+    return text == StandardStream ? FileName::StandardStream() : FileName(std::string(text));
+}
+
 // The operands that the options left: none, SOURCE, or SOURCE and DEST.
 std::optional<UsageError> TakeOperands(std::span<char* const> operands, CommandLine& line) {
     if (operands.size() > 2) {
         return UsageError{"extra operand \"" + TerminalName(operands[2]) + "\""};
     }
     if (!operands.empty()) {
-        line.sourcePath = operands[0];
+        line.source = Operand(operands[0]);
     }
     if (operands.size() == 2) {
-        line.destinationPath = operands[1];
+        line.destination = Operand(operands[1]);
     }
     return std::nullopt;
 }

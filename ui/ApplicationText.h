@@ -13,6 +13,12 @@ extern const char ApplicationVersion[];
 // The three lines of the About message: name and version, an empty line, the copyright.
 std::string AboutMessage();
 
+// The caption of a path label while no file has been chosen. A caption equal to it, exactly
+// (letter case counts, nothing trimmed), means no file; any other caption is a path.
+inline constexpr std::string_view NoFileMarker = "(None)";
+// What "Convert file" says while a label still shows the marker.
+inline constexpr std::string_view NotSetMessage = "You must set \"source\" and \"Save\" files.";
+
 // The file types that both file dialogs list, as "description|pattern" pairs.
 inline constexpr std::string_view TextFileFilter = "Text Files (*.txt)|*.txt";
 
