@@ -60,7 +60,7 @@ TEST_F(ConversionOnWindows, WritesTheBytesOfTheModelForEveryKindOfSource) {
         "\r\n\r\n\xFF\xFE stray bytes then \xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80 and words words\0"
         " nul\tand a tab",
         170);
-    for (const LineWidth width : {20, 7, 70}) {
+    for (const LineWidth width : {LineWidth{20}, LineWidth{7}, LineWidth{70}}) {
         const std::string in = folder.write("in.txt", source);
         const std::string out = folder.file("out " + std::to_string(width) + ".txt");
         ASSERT_EQ(run(in, out, width), ConversionOutcome::Converted) << lastMessage();
