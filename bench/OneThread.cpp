@@ -35,10 +35,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Quiet quiet;
-    const ConversionResult result = RunConversion(argv[first], argv[first + 1], "70",
-                                                  {.messageBox = quiet,
-                                                   .reportSuccess = false,
-                                                   .lineEnding = ending,
-                                                   .writingThread = WritingThreadChoice::Never});
+    const ConversionResult result = RunConversion(
+        {.source = argv[first], .destination = argv[first + 1], .lineEnding = ending},
+        {.messageBox = quiet, .reportSuccess = false, .writingThread = WritingThreadChoice::Never});
     return result.outcome == ConversionOutcome::Converted ? 0 : 1;
 }

@@ -88,16 +88,21 @@ std::optional<LineEnding> LineEndingNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// "-" is the standard stream; every other operand is a path, exactly as given.
+FileName Operand(std::string_view text) {
+    return text == StandardStream ? FileName::StandardStream() : FileName(std::string(text));
+}
+
 // The operands that the options left: none, SOURCE, or SOURCE and DEST.
 std::optional<UsageError> TakeOperands(std::span<char* const> operands, CommandLine& line) {
     if (operands.size() > 2) {
         return UsageError{"extra operand \"" + TerminalName(operands[2]) + "\""};
     }
     if (!operands.empty()) {
-        line.sourcePath = operands[0];
+        line.source = Operand(operands[0]);
     }
     if (operands.size() == 2) {
-        line.destinationPath = operands[1];
+        line.destination = Operand(operands[1]);
     }
     return std::nullopt;
 }
@@ -110,8 +115,9 @@ constexpr char HelpAfterUsage[] =
     "into shorter lines; lines that fit are copied unchanged.\n"
     "\n"
     "With no DEST, or when DEST is -, write standard output; with no SOURCE either,\n"
-    "or when SOURCE is -, read standard input. Unlike fold, which prints every file\n"
-    "it is given, a second operand is not a source: it is DEST, and is overwritten.\n"
+    "or when SOURCE is -, read standard input. Every other operand is a file name as\n"
+    "written, \"(None)\" included. Unlike fold, which prints every file it is given,\n"
+    "a second operand is not a source: it is DEST, and is overwritten.\n"
     "\n"
     "  -w, --width=WIDTH         break lines longer than WIDTH characters (70 unless\n"
     "                              given)\n"

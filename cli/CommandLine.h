@@ -5,26 +5,28 @@
 #include <string_view>
 #include <variant>
 
+#include "conversion/files/FileName.h"
 #include "conversion/wrapping/LineEnding.h"
 
 namespace foldwright::cli {
 
-// "-" as SOURCE is standard input, as DEST standard output; a file of that name is "./-".
+// "-" as SOURCE is standard input, as DEST standard output; a file of that name is "./-". No
+// other operand has a meaning of its own: "(None)" is a file like any other.
 inline constexpr std::string_view StandardStream = "-";
 
 struct CommandLine {
     enum class Action { Convert, Help, Version };
     Action action = Action::Convert;
-    std::string sourcePath{StandardStream};
-    std::string destinationPath{StandardStream};
+    FileName source = FileName::StandardStream();
+    FileName destination = FileName::StandardStream();
     std::string widthText = "70";
     LineEnding lineEnding = LineEnding::CrLf;
     bool answerYes = false;
     bool verbose = false;  // also report success
     bool progress = true;  // a progress line on a terminal for long conversions
 
-    bool readsStandardInput() const { return sourcePath == StandardStream; }
-    bool writesStandardOutput() const { return destinationPath == StandardStream; }
+    bool readsStandardInput() const { return source.isStandardStream(); }
+    bool writesStandardOutput() const { return destination.isStandardStream(); }
 };
 
 struct UsageError {

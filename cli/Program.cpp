@@ -10,12 +10,12 @@
 #include "cli/InterruptNotice.h"
 #include "cli/MessageLine.h"
 #include "cli/ProgressLine.h"
-#include "cli/StandardStreamFiles.h"
 #include "cli/Terminal.h"
 #include "cli/TerminalMessageBoxService.h"
 #include "cli/TerminalName.h"
 #include "conversion/Messages.h"
 #include "conversion/RunConversion.h"
+#include "ui/Confirmation.h"
 
 namespace foldwright::cli {
 
@@ -66,26 +66,34 @@ AnswerSource FindAnswers(const CommandLine& line) {
     return answers;
 }
 
+// The request as the command line gives it, once the user has confirmed what the window would
+// ask about: the paths as written, the width text by the window's rules.
+std::optional<ConversionRequest> ConfirmedRequest(const CommandLine& line,
+                                                  MessageBoxService& terminal) {
+    ConversionRequest request{
+        .source = line.source, .destination = line.destination, .lineEnding = line.lineEnding};
+    if (!ui::ConfirmRequest(request, line.widthText, terminal)) {
+        return std::nullopt;
+    }
+    return request;
+}
+
 int Convert(const CommandLine& line) {
-    const std::string source(line.readsStandardInput() ? StandardInputName : line.sourcePath);
-    const std::string destination(line.writesStandardOutput() ? StandardOutputName
-                                                              : line.destinationPath);
     AnswerSource answers = FindAnswers(line);
     TerminalMessageBoxService terminal(std::cerr, *answers.in, answers.interactive, line.answerYes,
                                        line.readsStandardInput()
                                            ? "the source is standard input and there is no terminal"
                                            : "standard input is not a terminal");
-    StandardStreamFiles files(PlatformFileSystem(), line.readsStandardInput(),
-                              line.writesStandardOutput());
 
     const bool showProgress =
         line.progress && StandardErrorIsTerminal() &&
         !(line.writesStandardOutput() ? StandardOutputIsStandardErrorTerminal()
-                                      : IsStandardErrorTerminal(line.destinationPath));
+                                      : IsStandardErrorTerminal(line.destination.path));
     // The interruption's notice must not run on behind a progress line.
     InterruptNotice interruptNotice(std::string(showProgress ? ClearLine : "") +
                                     std::string(MessagePrefix) + "Interrupted. The save file \"" +
-                                    TerminalName(destination) + "\" is incomplete.\n");
+                                    TerminalName(DestinationNameInMessages(line.destination)) +
+                                    "\" is incomplete.\n");
     ProgressLine progress(std::cerr);
     Observers observers;
     observers.add(interruptNotice);
@@ -93,13 +101,14 @@ int Convert(const CommandLine& line) {
         observers.add(progress);
     }
 
-    const ConversionResult result = RunConversion(source, destination, line.widthText,
-                                                  {.messageBox = terminal,
-                                                   .files = files,
-                                                   .showName = TerminalName,
-                                                   .observer = &observers,
-                                                   .reportSuccess = line.verbose,
-                                                   .lineEnding = line.lineEnding});
+    const std::optional<ConversionRequest> request = ConfirmedRequest(line, terminal);
+    if (!request) {
+        return 1;
+    }
+    const ConversionResult result = RunConversion(*request, {.messageBox = terminal,
+                                                             .showName = TerminalName,
+                                                             .observer = &observers,
+                                                             .reportSuccess = line.verbose});
     if (result.outcome != ConversionOutcome::Converted) {
         return 1;
     }

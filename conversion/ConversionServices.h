@@ -9,7 +9,6 @@
 #include "conversion/MessageBoxService.h"
 #include "conversion/files/FileSystem.h"
 #include "conversion/output/WritingThreadChoice.h"
-#include "conversion/wrapping/LineEnding.h"
 #include "conversion/wrapping/TextReader.h"
 
 namespace foldwright {
@@ -22,7 +21,7 @@ inline std::string PlainName(std::string_view path) {
     return std::string(path);
 }
 
-// What a conversion works with besides its three texts: the front end's message boxes, how it
+// What a conversion works with besides its request: the front end's message boxes, how it
 // shows names and what it wants to hear; the file layer and block size, which tests replace.
 struct ConversionServices {
     MessageBoxService& messageBox;
@@ -33,7 +32,6 @@ struct ConversionServices {
     // it wants from the result instead.
     bool reportSuccess = true;
     std::size_t blockSize = TextReader::DefaultBlockSize;
-    LineEnding lineEnding = LineEnding::CrLf;
     // Tests and benchmarks force either way.
     WritingThreadChoice writingThread = WritingThreadChoice::Automatic;
 };

@@ -32,6 +32,11 @@ std::string Completion(std::uint64_t overlongLines, LineWidth width) {
     return text;
 }
 
+std::string UnconfirmedWidth(LineWidth width) {
+    return "The line width " + std::to_string(width) +
+           " is below 20 and was not confirmed. Nothing was changed.";
+}
+
 std::string OverlongLines(std::uint64_t overlongLines, LineWidth width) {
     const int limit = std::max<int>(width, 0);
     return Plural(overlongLines, "line has", "lines have") + " a word longer than " +

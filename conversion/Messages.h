@@ -12,15 +12,11 @@ namespace foldwright {
 // The texts that the conversion command shows.
 namespace messages {
 
-inline constexpr std::string_view NotSet = "You must set \"source\" and \"Save\" files.";
 inline constexpr std::string_view SameFile = "\"Source\" and \"Save\" files can not be the same.";
-inline constexpr std::string_view WidthQuestion =
-    "It is not suggested that you set the maxium line length less than 20 characters. "
-    "Would you like to continue?";
 inline constexpr std::string_view Complete = "Conversion complete.";
-inline constexpr std::string_view WidthNotANumber = "The line width must be a number, such as 70.";
-inline constexpr std::string_view WidthOutOfRange =
-    "The line width must be a number from -32768 to 32767.";
+
+// A width below 20 that reached the conversion without the user's yes.
+std::string UnconfirmedWidth(LineWidth width);
 
 // "Conversion complete.", followed, when some lines had to be left longer than the width, by
 // how many and why.

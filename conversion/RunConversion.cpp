@@ -1,11 +1,9 @@
 #include "conversion/RunConversion.h"
 
 #include <optional>
-#include <variant>
 
 #include "conversion/Messages.h"
 #include "conversion/ProgressMeter.h"
-#include "conversion/WidthText.h"
 #include "conversion/files/DestinationFile.h"
 #include "conversion/files/FileError.h"
 #include "conversion/files/SourceChanged.h"
@@ -18,12 +16,6 @@
 namespace foldwright {
 
 namespace {
-
-struct Request {
-    const std::string& sourcePath;
-    const std::string& destinationPath;
-    LineWidth width;
-};
 
 // An end of the conversion before anything was changed, with the report that says why.
 struct Refusal {
@@ -38,11 +30,11 @@ Refusal Failure(std::string text) {
 // One conversion's files and what it says about them, from the opening of the source on.
 class Conversion {
 public:
-    Conversion(const Request& request, const ConversionServices& services)
+    Conversion(const ConversionRequest& request, const ConversionServices& services)
         : request_(request),
           services_(services),
-          shownSource_(services.showName(request.sourcePath)),
-          shownDestination_(services.showName(request.destinationPath)) {}
+          shownSource_(services.showName(SourceNameInMessages(request.source))),
+          shownDestination_(services.showName(DestinationNameInMessages(request.destination))) {}
 
     ConversionResult run();
 
@@ -67,7 +59,7 @@ private:
         }
     }
 
-    const Request& request_;
+    const ConversionRequest& request_;
     const ConversionServices& services_;
     const std::string shownSource_;
     const std::string shownDestination_;
@@ -94,7 +86,7 @@ ConversionResult Conversion::run() {
 // all before the destination is touched.
 std::optional<Refusal> Conversion::openSource() {
     try {
-        source_.emplace(request_.sourcePath, services_.files);
+        source_.emplace(request_.source, services_.files);
     } catch (const FileError& error) {
         return Failure(messages::CannotOpenSource(shownSource_, error));
     }
@@ -126,7 +118,7 @@ std::optional<Refusal> Conversion::openSource() {
 // another conversion, and only then empties it.
 std::optional<Refusal> Conversion::openDestination() {
     try {
-        destination_.emplace(request_.destinationPath, services_.files);
+        destination_.emplace(request_.destination, services_.files);
         if (isSource(*destination_)) {
             return Refusal{ConversionOutcome::SameFile, std::string(messages::SameFile)};
         }
@@ -186,7 +178,7 @@ ConversionResult Conversion::convert() {
                 const std::unique_ptr<OutputBuffers> output =
                     OpenOutput(sink, services_.blockSize,
                                UsesWritingThread(services_.writingThread, sourceFacts));
-                TextWriter writer(*output, services_.lineEnding);
+                TextWriter writer(*output, request_.lineEnding);
                 InterleavedSource::Writing writing(*interleaved_, writer, *output);
                 result = writing.wrap(*reader_, request_.width);
                 writer.flush();
@@ -213,38 +205,19 @@ ConversionResult Conversion::convert() {
 
 }  // namespace
 
-ConversionResult RunConversion(const std::string& sourcePath, const std::string& destinationPath,
-                               const std::string& widthText, MessageBoxService& messageBox) {
-    return RunConversion(sourcePath, destinationPath, widthText, ConversionServices{messageBox});
-}
-
-ConversionResult RunConversion(const std::string& sourcePath, const std::string& destinationPath,
-                               const std::string& widthText, const ConversionServices& services) {
-    MessageBoxService& messageBox = services.messageBox;
-    if (sourcePath == NoFileMarker || destinationPath == NoFileMarker) {
-        messageBox.ShowMessage(std::string(messages::NotSet), ReportStyle);
-        return {ConversionOutcome::NotSet};
-    }
-    if (sourcePath == destinationPath) {
-        messageBox.ShowMessage(std::string(messages::SameFile), ReportStyle);
+ConversionResult RunConversion(const ConversionRequest& request,
+                               const ConversionServices& services) {
+    if (SpelledAlike(request.source, request.destination)) {
+        services.messageBox.ShowMessage(std::string(messages::SameFile), ReportStyle);
         return {ConversionOutcome::SameFile};
     }
-    // The whole text is checked, range included, before the question, so that a Yes is never
-    // followed by a refusal.
-    const auto parsed = ParseWidthText(widthText);
-    if (const auto* error = std::get_if<WidthTextError>(&parsed)) {
-        messageBox.ShowMessage(
-            std::string(*error == WidthTextError::NotANumber ? messages::WidthNotANumber
-                                                             : messages::WidthOutOfRange),
-            ReportStyle);
-        return {ConversionOutcome::InvalidWidth};
+    // The question is the front end's to ask; a front end that did not ask has a bug, which must
+    // not cost the user a destination full of one-word lines.
+    if (request.width < SuggestedMinimumWidth && !request.narrowWidthConfirmed) {
+        services.messageBox.ShowMessage(messages::UnconfirmedWidth(request.width), ReportStyle);
+        return {ConversionOutcome::Unconfirmed};
     }
-    const Width width = std::get<Width>(parsed);
-    if (width.value < SuggestedMinimumWidth &&
-        messageBox.ShowMessage(std::string(messages::WidthQuestion), QuestionStyle) == NoAnswer) {
-        return {ConversionOutcome::Declined};
-    }
-    return Conversion({sourcePath, destinationPath, width.lineWidth}, services).run();
+    return Conversion(request, services).run();
 }
 
 }  // namespace foldwright

@@ -1,4 +1,5 @@
-// Runs the "Convert file" command on a file layer held in memory that fails, stalls, cuts short
+// Runs the "Convert file" command as the front ends do (the width text read and confirmed, then
+// the core's conversion) on a file layer held in memory that fails, stalls, cuts short
 // and changes its files where the input says, and checks what the command did against what the
 // faults allow: it converts exactly when nothing lost data, and then writes the in-memory
 // model's output and says "Conversion complete."; it never says so after a fault; a refusal
@@ -42,17 +43,21 @@
 #include "conversion/ConversionServices.h"
 #include "conversion/Messages.h"
 #include "conversion/RunConversion.h"
-#include "conversion/WidthText.h"
 #include "fuzz/ScriptedFileSystem.h"
 #include "fuzz/Violation.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/ReferenceWrap.h"
+#include "ui/Confirmation.h"
+#include "ui/WidthText.h"
 
 namespace {
 
 using namespace foldwright;
 using namespace foldwright::fuzzing;
 using testing::ShownMessage;
+using ui::ParseWidthText;
+using ui::Width;
+using ui::WidthTextError;
 
 // Width texts beside plain numbers: fractions on either side of 20, blanks, signs, and texts
 // that are refused.
@@ -163,8 +168,8 @@ private:
 };
 
 struct Run {
-    ConversionOutcome outcome;
-    std::uint64_t overlongLines;  // as the result tells it
+    std::optional<ConversionOutcome> outcome;  // none when the conversion was not asked for
+    std::uint64_t overlongLines;               // as the result tells it
     const std::vector<ShownMessage>& shown;
     const ScriptedFileSystem& files;
 };
@@ -184,10 +189,10 @@ ShownMessage Report(std::string_view text) {
 std::optional<Width> CheckWidth(const Request& request, const Run& run) {
     const auto parsed = ParseWidthText(request.widthText);
     if (const auto* error = std::get_if<WidthTextError>(&parsed)) {
-        Expect(run.outcome == ConversionOutcome::InvalidWidth, "a bad width was not refused");
+        Expect(!run.outcome, "a bad width was not refused");
         Expect(run.shown == std::vector{Report(*error == WidthTextError::NotANumber
-                                                   ? messages::WidthNotANumber
-                                                   : messages::WidthOutOfRange)},
+                                                   ? ui::messages::WidthNotANumber
+                                                   : ui::messages::WidthOutOfRange)},
                "a bad width was not refused with its one message");
         Expect(run.files.calls() == 0, "a file was touched although the width is bad");
         return std::nullopt;
@@ -195,14 +200,13 @@ std::optional<Width> CheckWidth(const Request& request, const Run& run) {
     const Width width = std::get<Width>(parsed);
     const bool asked = width.value < SuggestedMinimumWidth;
     if (asked) {
-        Expect(
-            !run.shown.empty() &&
-                run.shown[0] == ShownMessage{std::string(messages::WidthQuestion), QuestionStyle},
-            "a width below 20 was not asked about first");
+        Expect(!run.shown.empty() &&
+                   run.shown[0] ==
+                       ShownMessage{std::string(ui::messages::WidthQuestion), QuestionStyle},
+               "a width below 20 was not asked about first");
     }
     if (asked && request.answerNo) {
-        Expect(run.outcome == ConversionOutcome::Declined && run.shown.size() == 1 &&
-                   run.files.calls() == 0,
+        Expect(!run.outcome && run.shown.size() == 1 && run.files.calls() == 0,
                "No to the question did not end the conversion at once and silently");
         return std::nullopt;
     }
@@ -279,7 +283,7 @@ void CheckNotConverted(LineWidth width, const Run& run, bool wide) {
         Expect(!message.text.starts_with(messages::Complete),
                "\"Conversion complete.\" was shown after a fault");
     }
-    switch (run.outcome) {
+    switch (*run.outcome) {
         case ConversionOutcome::SameFile:
             Expect(decisive.sameFile, "refused as the same file without reason");
             break;
@@ -314,7 +318,7 @@ void CheckNotConverted(LineWidth width, const Run& run, bool wide) {
 // What the run did, for aiming seed inputs.
 void Trace(const Run& run) {
     std::fprintf(stderr, "outcome %d after %zu calls; the destination %s\n",
-                 static_cast<int>(run.outcome), run.files.calls(),
+                 run.outcome ? static_cast<int>(*run.outcome) : -1, run.files.calls(),
                  run.files.destinationChanged() ? "changed" : "unchanged");
     for (const ShownMessage& message : run.shown) {
         std::fprintf(stderr, "message: %s\n", message.text.c_str());
@@ -327,17 +331,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Request request = RequestFrom(data, size);
     ScriptedFileSystem files(request.script);
     CheckedMessageBox messageBox(files, request.answerNo ? NoAnswer : YesAnswer);
-    const ConversionResult result =
-        RunConversion(SourcePath, DestinationPath, request.widthText,
-                      {.messageBox = messageBox,
-                       .files = files,
-                       .observer = &files,
-                       .reportSuccess = request.reportSuccess,
-                       .blockSize = request.blockSize,
-                       .writingThread = request.script.writingThread ? WritingThreadChoice::Always
-                                                                     : WritingThreadChoice::Never});
-    const ConversionOutcome outcome = result.outcome;
-    const Run run{outcome, result.overlongLines, messageBox.shown(), files};
+    ConversionRequest conversion{.source = SourcePath, .destination = DestinationPath};
+    std::optional<ConversionResult> result;
+    if (ui::ConfirmRequest(conversion, request.widthText, messageBox)) {
+        result = RunConversion(conversion, {.messageBox = messageBox,
+                                            .files = files,
+                                            .observer = &files,
+                                            .reportSuccess = request.reportSuccess,
+                                            .blockSize = request.blockSize,
+                                            .writingThread = request.script.writingThread
+                                                                 ? WritingThreadChoice::Always
+                                                                 : WritingThreadChoice::Never});
+    }
+    const std::optional<ConversionOutcome> outcome =
+        result ? std::optional(result->outcome) : std::nullopt;
+    const Run run{outcome, result ? result->overlongLines : 0, messageBox.shown(), files};
     static const bool tracing = std::getenv("FOLDWRIGHT_FUZZ_TRACE") != nullptr;
     if (tracing) {
         Trace(run);
@@ -347,6 +355,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!width) {
         return 0;
     }
+    Expect(outcome.has_value(), "a confirmed width did not reach the conversion");
     CheckReportCount(request, *width, run);
     const bool wide = StartsWithWideMark(files.served());
     const bool mayConvert = !files.decisive().any() && !wide;

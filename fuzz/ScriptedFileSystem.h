@@ -96,6 +96,11 @@ public:
 
     SystemResult openSource(const std::string& path, FileHandle& file) override;
     SystemResult openDestination(const std::string& path, FileHandle& file) override;
+    // The files are named by path only; a standard stream is a closed one (EBADF).
+    SystemResult openStandardInput(FileHandle&) override { return {SystemResult::Kind::Failed, 9}; }
+    SystemResult openStandardOutput(FileHandle&) override {
+        return {SystemResult::Kind::Failed, 9};
+    }
     SystemResult inspect(FileHandle file, FileFacts& facts) override;
     SystemResult lock(FileHandle file, LockKind kind) override;
     SystemResult read(FileHandle file, char* buffer, std::size_t size, std::size_t& count) override;

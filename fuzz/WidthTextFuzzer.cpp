@@ -12,11 +12,12 @@
 #include <string_view>
 #include <variant>
 
-#include "conversion/WidthText.h"
+#include "ui/WidthText.h"
 
 namespace {
 
 using namespace foldwright;
+using namespace foldwright::ui;
 
 [[noreturn]] void Fail(const char* rule, std::string_view text) {
     std::fprintf(stderr, "width_text_fuzzer: %s: \"%.*s\"\n", rule, static_cast<int>(text.size()),

@@ -17,6 +17,11 @@ std::string AboutMessage();
 // What the window's last message box says when an error that nothing else caught ends the
 // program: "Foldwright could not go on: out of memory."
 std::string EscapedErrorMessage(const std::exception_ptr& error);
+// The caption of a path label while no file has been chosen. A caption equal to it, exactly
+// (letter case counts, nothing trimmed), means no file; any other caption is a path.
+inline constexpr std::string_view NoFileMarker = "(None)";
+// What "Convert file" says while a label still shows the marker.
+inline constexpr std::string_view NotSetMessage = "You must set \"source\" and \"Save\" files.";
 
 // The file types that both file dialogs list, as "description|pattern" pairs.
 inline constexpr std::string_view TextFileFilter = "Text Files (*.txt)|*.txt";

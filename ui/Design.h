@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "conversion/RunConversion.h"
+#include "ui/ApplicationText.h"
 #include "ui/Centring.h"
 #include "ui/Twips.h"
 

@@ -1,7 +1,10 @@
 #include "ui/frmMainCommands.h"
 
+#include <string>
+
 #include "conversion/RunConversion.h"
 #include "ui/ApplicationText.h"
+#include "ui/Confirmation.h"
 
 namespace foldwright::ui {
 
@@ -49,11 +52,23 @@ void frmMainCommands::ChooseFile(FileDialogKind kind, ControlId label) {
 }
 
 void frmMainCommands::cmdConvert_Click() {
-    toolkit_.WhileBusy(messages(), [this](MessageBoxService& busy) {
-        RunConversion(toolkit_.PathCaption(ControlId::lblSource),
-                      toolkit_.PathCaption(ControlId::lblSave), toolkit_.Text(ControlId::txtLW),
-                      busy);
-    });
+    toolkit_.WhileBusy(messages(), [this](MessageBoxService& busy) { ConvertChosenFiles(busy); });
+}
+
+// In this order, each step ending the command when it fails: both labels show a file, the two
+// paths differ, the width text holds a width and one below 20 is confirmed; then the core
+// converts. The width text is not looked at before the paths have passed.
+void frmMainCommands::ConvertChosenFiles(MessageBoxService& busy) {
+    const std::string source = toolkit_.PathCaption(ControlId::lblSource);
+    const std::string destination = toolkit_.PathCaption(ControlId::lblSave);
+    if (source == NoFileMarker || destination == NoFileMarker) {
+        busy.ShowMessage(std::string(NotSetMessage), ReportStyle);
+        return;
+    }
+    ConversionRequest request{.source = source, .destination = destination};
+    if (ConfirmRequest(request, toolkit_.Text(ControlId::txtLW), busy)) {
+        RunConversion(request, {busy});
+    }
 }
 
 void frmMainCommands::cmdAbout_Click() {

@@ -22,6 +22,8 @@ private:
     void cmdSave_Click();
     void cmdConvert_Click();
     void cmdAbout_Click();
+    // The window's side of "Convert file", under the busy cursor.
+    void ConvertChosenFiles(MessageBoxService& busy);
     // The steps that both file commands share: set the filter, show the dialog, and write the
     // chosen path into `label`; a cancelled or failed dialog leaves the label as it was.
     void ChooseFile(FileDialogKind kind, ControlId label);

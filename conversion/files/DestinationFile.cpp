@@ -2,15 +2,21 @@
 
 namespace foldwright {
 
-DestinationFile::DestinationFile(const std::string& path, FileSystem& files)
-    : file_(files, FileRole::Destination) {
-    file_.open(&FileSystem::openDestination, path);
+DestinationFile::DestinationFile(const FileName& name, FileSystem& files)
+    : file_(files, FileRole::Destination), standardOutput_(name.isStandardStream()) {
+    file_.open([&](FileHandle& opened) {
+        return standardOutput_ ? files.openStandardOutput(opened)
+                               : files.openDestination(name.path, opened);
+    });
     opened_ = file_.facts();
 }
 
 void DestinationFile::empty() {
     // A file that is already empty is left alone: on some file systems a truncation makes the
     // later close wait until the whole new content is on disk.
+    if (standardOutput_) {
+        return;
+    }
     const FileFacts now = file_.facts();
     if (!now.isRegular || now.size == 0) {
         return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "conversion/files/ByteSink.h"
+#include "conversion/files/FileName.h"
 #include "conversion/files/FileSystem.h"
 #include "conversion/files/OwnedFile.h"
 
@@ -12,15 +13,17 @@ namespace foldwright {
 // that the caller can first make sure it is not the source; `empty` then clears it.
 class DestinationFile final : public ByteSink {
 public:
-    // Opens `path` for writing, creating it when missing. Throws FileError (role Destination).
-    DestinationFile(const std::string& path, FileSystem& files);
+    // Opens the file `name` gives for writing: a path, created when missing, or standard
+    // output. Throws FileError (role Destination).
+    DestinationFile(const FileName& name, FileSystem& files);
 
     const FileFacts& factsWhenOpened() const { return opened_; }
     // An exclusive lock: false when another conversion reads or writes the file. Only a stored
     // file is locked: a device or a pipe is shared by whoever uses it.
     bool lockForWriting() const { return !opened_.isStored || file_.lock(LockKind::Exclusive); }
     // Cuts a regular file to length 0, again after a signal; devices and pipes have nothing to
-    // cut.
+    // cut. Standard output is written where it stands and never cut: with ">> log" the log
+    // keeps what it held.
     void empty();
     // Writes everything, resuming after short writes and signals; throws FileError on failure.
     void write(const char* data, std::size_t size) override;
@@ -30,6 +33,7 @@ public:
 private:
     OwnedFile file_;
     FileFacts opened_;
+    bool standardOutput_;
 };
 
 }  // namespace foldwright

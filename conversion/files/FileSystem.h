@@ -69,6 +69,10 @@ public:
     virtual SystemResult openSource(const std::string& path, FileHandle& file) = 0;
     // Opens a file for writing, creating it when it is missing. Its content stays as it was.
     virtual SystemResult openDestination(const std::string& path, FileHandle& file) = 0;
+    // The program's standard input or output: a new handle on the same open stream, so that
+    // closing it leaves the stream itself open.
+    virtual SystemResult openStandardInput(FileHandle& file) = 0;
+    virtual SystemResult openStandardOutput(FileHandle& file) = 0;
     virtual SystemResult inspect(FileHandle file, FileFacts& facts) = 0;
     // Takes a lock on the whole file without waiting for it; it is held until the file closes.
     virtual SystemResult lock(FileHandle file, LockKind kind) = 0;

@@ -2,10 +2,9 @@
 
 namespace foldwright {
 
-void OwnedFile::open(SystemResult (FileSystem::*opening)(const std::string&, FileHandle&),
-                     const std::string& path) {
+void OwnedFile::open(const std::function<SystemResult(FileHandle&)>& opening) {
     FileHandle opened = NoFileHandle;
-    const SystemResult result = RetryInterrupted([&] { return (files_.*opening)(path, opened); });
+    const SystemResult result = RetryInterrupted([&] { return opening(opened); });
     if (!result.ok()) {
         throw error("open", result);
     }

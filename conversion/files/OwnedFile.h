@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "conversion/files/FileError.h"
 #include "conversion/files/FileSystem.h"
 
@@ -24,9 +26,9 @@ public:
     OwnedFile(const OwnedFile&) = delete;
     OwnedFile& operator=(const OwnedFile&) = delete;
 
-    // Opens through `opening` (a FileSystem member); throws FileError when the system refuses.
-    void open(SystemResult (FileSystem::*opening)(const std::string&, FileHandle&),
-              const std::string& path);
+    // Opens through `opening`, a call of the file layer that gives the new handle; throws
+    // FileError when the system refuses.
+    void open(const std::function<SystemResult(FileHandle&)>& opening);
     // What the system tells of the file now; throws FileError.
     FileFacts facts() const;
     // Takes a lock without waiting. False when another open file holds a conflicting one; true

@@ -4,10 +4,18 @@
 
 namespace foldwright {
 
-SourceFile::SourceFile(const std::string& path, FileSystem& files)
-    : file_(files, FileRole::Source) {
-    file_.open(&FileSystem::openSource, path);
+SourceFile::SourceFile(const FileName& name, FileSystem& files) : file_(files, FileRole::Source) {
+    file_.open([&](FileHandle& opened) {
+        return name.isStandardStream() ? files.openStandardInput(opened)
+                                       : files.openSource(name.path, opened);
+    });
     opened_ = file_.facts();
+    if (name.isStandardStream()) {
+        // Standard input may have been read from before the program started, so its size says
+        // nothing about how much is left: a file that shrinks is not told apart here.
+        opened_.isRegular = false;
+        opened_.size = 0;
+    }
 }
 
 std::size_t SourceFile::read(char* buffer, std::size_t size) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "conversion/files/ByteSource.h"
+#include "conversion/files/FileName.h"
 #include "conversion/files/FileSystem.h"
 #include "conversion/files/OwnedFile.h"
 
@@ -12,8 +13,9 @@ namespace foldwright {
 // The source text file of a conversion, open for reading from its start.
 class SourceFile final : public ByteSource {
 public:
-    // Throws FileError (role Source) when `path` cannot be opened for reading or names a folder.
-    SourceFile(const std::string& path, FileSystem& files);
+    // Opens the file `name` gives, a path or standard input. Throws FileError (role Source) when
+    // it cannot be opened for reading or is a folder.
+    SourceFile(const FileName& name, FileSystem& files);
 
     // Retries reads that a signal interrupts; throws FileError on any other failure, and
     // SourceChanged when a regular file ends before the size it had when it was opened and the

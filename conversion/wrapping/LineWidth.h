@@ -4,7 +4,7 @@
 
 namespace foldwright {
 
-// The wrap width in characters, as the width text gives it. The wrapping code computes with it in
+// The wrap width in characters, as the request gives it. The wrapping code computes with it in
 // wider integers, so that W + 1 never overflows, also at 32767.
 using LineWidth = std::int16_t;
 

@@ -143,16 +143,6 @@ INSTANTIATE_TEST_SUITE_P(
                        1,
                        AnsweredNo,
                        std::nullopt},
-        ConversionCase{"source_not_set",
-                       {"(None)", "{dst}"},
-                       1,
-                       "foldwright-cli: You must set \"source\" and \"Save\" files.\n",
-                       std::nullopt},
-        ConversionCase{"destination_not_set",
-                       {"{src}", "(None)"},
-                       1,
-                       "foldwright-cli: You must set \"source\" and \"Save\" files.\n",
-                       std::nullopt},
         ConversionCase{"same_file",
                        {"{src}", "{dir}/./in.txt"},
                        1,
@@ -188,6 +178,22 @@ INSTANTIATE_TEST_SUITE_P(
                        "foldwright-cli: The line width must be a number from -32768 to 32767.\n",
                        std::nullopt}),
     testing::NamedCase());
+
+// "(None)" is what the window's labels show before a file is chosen; on the command line it is a
+// name like any other, as source and as destination.
+TEST_F(CliProcess, ConvertsFilesNamedAsTheWindowsEmptyCaption) {
+    const std::string here = folder.path().string();
+    folder.write("(None)", SourceText);
+    Finished finished = RunCli({"-w", "10", "-y", "(None)", "out.txt"}, here);
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(ReadFile(destination), ConvertedAt10);
+
+    finished = RunCli({"-w", "10", "-y", "in.txt", "(None)"}, here);
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(ReadFile(folder.file("(None)")), ConvertedAt10);
+    EXPECT_EQ(ReadFile(source), SourceText);
+}
 
 TEST_F(CliProcess, DeclinedWidthLeavesAnExistingDestinationAsItWas) {
     folder.write("out.txt", OldDestination);

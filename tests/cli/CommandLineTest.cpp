@@ -10,6 +10,14 @@
 #include <string_view>
 #include <vector>
 
+namespace foldwright {
+
+void PrintTo(const FileName& name, std::ostream* os) {
+    *os << (name.isStandardStream() ? std::string("the standard stream") : '"' + name.path + '"');
+}
+
+}  // namespace foldwright
+
 namespace foldwright::cli {
 namespace {
 
@@ -17,6 +25,11 @@ using Action = CommandLine::Action;
 
 std::variant<CommandLine, UsageError> Parse(const std::vector<std::string_view>& arguments) {
     return ParseCommandLine(arguments);
+}
+
+// The tables write the standard stream as the command line does.
+FileName Named(const std::string& operand) {
+    return operand == "-" ? FileName::StandardStream() : FileName(operand);
 }
 
 struct ConvertCase {
@@ -41,8 +54,8 @@ TEST_P(ConvertLines, GiveThePathsAndWidthExactlyAsWritten) {
         << std::get<UsageError>(parsed).message;
     const auto& line = std::get<CommandLine>(parsed);
     EXPECT_EQ(line.action, Action::Convert);
-    EXPECT_EQ(line.sourcePath, c.source);
-    EXPECT_EQ(line.destinationPath, c.destination);
+    EXPECT_EQ(line.source, Named(c.source));
+    EXPECT_EQ(line.destination, Named(c.destination));
     EXPECT_EQ(line.widthText, c.widthText);
     EXPECT_EQ(line.answerYes, c.answerYes);
 }
@@ -84,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{
             "help_after_double_dash_is_a_path", {"--", "--help", "b"}, "--help", "b", "70", false},
         ConvertCase{"lone_dash_is_an_operand", {"-", "-"}, "-", "-", "70", false},
+        ConvertCase{"dot_slash_dash_is_a_file", {"./-", "./-"}, "./-", "./-", "70", false},
         ConvertCase{"width_attached", {"-w70", "a", "b"}, "a", "b", "70", false},
         ConvertCase{
             "long_option_abbreviated", {"--wid", "12", "--y", "a", "b"}, "a", "b", "12", true},
@@ -227,7 +241,7 @@ TEST(CommandLineFlags, DoNotCarryOverFromOneParseToTheNext) {
     ASSERT_TRUE(std::holds_alternative<UsageError>(Parse({"-yq", "a", "b"})));
     const auto next = std::get<CommandLine>(Parse({"c", "d"}));
     EXPECT_FALSE(next.answerYes);
-    EXPECT_EQ(next.sourcePath, "c");
+    EXPECT_EQ(next.source, FileName("c"));
 }
 
 TEST(CommandLineTexts, HelpBeginsWithTheGnuUsageLineAndEndsWithTheExitStatuses) {

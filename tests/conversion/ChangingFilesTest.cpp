@@ -129,7 +129,7 @@ protected:
     ConversionOutcome Convert() {
         RecordingMessageBoxService service;
         const ConversionOutcome outcome =
-            RunConversion(source, destination, "30",
+            RunConversion({.source = source, .destination = destination, .width = 30},
                           {.messageBox = service, .files = files, .blockSize = BlockSize})
                 .outcome;
         shown = service.shown;
@@ -299,7 +299,9 @@ TEST_P(Devices, AreNeitherLockedNorTheSameFileAsAnother) {
     const HeldLock otherConversion("/dev/null", LOCK_SH);
     RecordingMessageBoxService service;
     const ConversionOutcome outcome =
-        RunConversion(c.source != nullptr ? std::string(c.source) : source, c.destination, "30",
+        RunConversion({.source = c.source != nullptr ? std::string(c.source) : source,
+                       .destination = c.destination,
+                       .width = 30},
                       {.messageBox = service, .files = files, .blockSize = BlockSize})
             .outcome;
     EXPECT_EQ(outcome, ConversionOutcome::Converted);

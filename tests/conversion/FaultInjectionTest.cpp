@@ -187,12 +187,13 @@ protected:
                     WritingThreadChoice writing = WritingThreadChoice::Never) {
         FaultyFileSystem files(faults);
         RecordingMessageBoxService service;
-        const ConversionOutcome outcome = RunConversion(source, destinationPath, "30",
-                                                        {.messageBox = service,
-                                                         .files = files,
-                                                         .blockSize = BlockSize,
-                                                         .writingThread = writing})
-                                              .outcome;
+        const ConversionOutcome outcome =
+            RunConversion({.source = source, .destination = destinationPath, .width = 30},
+                          {.messageBox = service,
+                           .files = files,
+                           .blockSize = BlockSize,
+                           .writingThread = writing})
+                .outcome;
         return {outcome, service.shown, files.events, files.readBeforeFailedWrite};
     }
 

@@ -36,13 +36,8 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
-const ShownMessage NotSet = Report("You must set \"source\" and \"Save\" files.");
 const ShownMessage SameFile = Report("\"Source\" and \"Save\" files can not be the same.");
 const ShownMessage Complete = Report("Conversion complete.");
-const ShownMessage WidthQuestion{
-    "It is not suggested that you set the maxium line length less than 20 characters. "
-    "Would you like to continue?",
-    68};
 
 const std::string SourceText = "The quick brown fox\r\njumps over the lazy dog\n";
 const std::string ConvertedAt10 = "The quick\r\nbrown fox\r\njumps over\r\nthe lazy\r\ndog\r\n";
@@ -50,11 +45,16 @@ const std::string OldDestination = "an older save file that must survive\r\n";
 
 class ConversionTest : public ::testing::Test {
 protected:
-    ConversionOutcome Run(const std::string& sourcePath, const std::string& destinationPath,
-                          const std::string& widthText = "70", int answer = YesAnswer) {
-        RecordingMessageBoxService service(answer);
-        const ConversionOutcome outcome =
-            RunConversion(sourcePath, destinationPath, widthText, service).outcome;
+    // The width as the front end has confirmed it: the question is the front end's.
+    ConversionOutcome Run(const FileName& sourceName, const FileName& destinationName,
+                          LineWidth width = 70, bool confirmed = true) {
+        RecordingMessageBoxService service;
+        const ConversionOutcome outcome = RunConversion({.source = sourceName,
+                                                         .destination = destinationName,
+                                                         .width = width,
+                                                         .narrowWidthConfirmed = confirmed},
+                                                        {service})
+                                              .outcome;
         shown = service.shown;
         return outcome;
     }
@@ -68,15 +68,15 @@ protected:
 // --- Converted --------------------------------------------------------------------------------
 
 TEST_F(ConversionTest, ConvertsIntoANewDestinationAndReportsCompletion) {
-    EXPECT_EQ(Run(source, destination, "10"), ConversionOutcome::Converted);
-    EXPECT_THAT(shown, ElementsAre(WidthQuestion, Complete));
+    EXPECT_EQ(Run(source, destination, 10), ConversionOutcome::Converted);
+    EXPECT_THAT(shown, ElementsAre(Complete));
     EXPECT_EQ(ReadFile(destination), ConvertedAt10);
     EXPECT_EQ(ReadFile(source), SourceText);
 }
 
 TEST_F(ConversionTest, RewritesAnExistingLongerDestinationWithNoOldBytesLeft) {
     folder.write("destination.txt", std::string(10000, 'x'));
-    EXPECT_EQ(Run(source, destination, "10"), ConversionOutcome::Converted);
+    EXPECT_EQ(Run(source, destination, 10), ConversionOutcome::Converted);
     EXPECT_EQ(ReadFile(destination), ConvertedAt10);
 }
 
@@ -99,67 +99,44 @@ TEST_F(ConversionTest, ConvertsASourceOfSeveralBlocksAsInMemory) {
                              : "\r");
     }
     const std::string bigSource = folder.write("big.txt", big);
-    EXPECT_EQ(Run(bigSource, destination, "40"), ConversionOutcome::Converted);
+    EXPECT_EQ(Run(bigSource, destination, 40), ConversionOutcome::Converted);
     EXPECT_EQ(ReadFile(destination), testing::WrapInMemory(big, 40).output);
 }
 
-// --- A path not set ---------------------------------------------------------------------------
+// --- Names as they stand -------------------------------------------------------------------
 
-struct NotSetCase {
-    const char* name;
-    bool sourceUnset;
-    bool destinationUnset;
-    const char* widthText;
-};
+// The window's "(None)" means nothing here: every text is a path, the marker's own included.
+class WindowMarkers : public ConversionTest, public ::testing::WithParamInterface<const char*> {};
 
-class NotSetCases : public ConversionTest, public ::testing::WithParamInterface<NotSetCase> {};
-
-// The width text is not even looked at: a bad one still gives only the not-set message.
-TEST_P(NotSetCases, ShowsOnlyTheNotSetMessageAndTouchesNoFile) {
-    const NotSetCase& c = GetParam();
-    folder.write("destination.txt", OldDestination);
-    EXPECT_EQ(Run(c.sourceUnset ? "(None)" : source, c.destinationUnset ? "(None)" : destination,
-                  c.widthText),
-              ConversionOutcome::NotSet);
-    EXPECT_THAT(shown, ElementsAre(NotSet));
-    EXPECT_EQ(ReadFile(destination), OldDestination);
-    EXPECT_EQ(ReadFile(source), SourceText);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    APathIsTheMarker, NotSetCases,
-    ::testing::Values(NotSetCase{"both", true, true, "70"},
-                      NotSetCase{"source_only", true, false, "70"},
-                      NotSetCase{"destination_only", false, true, "70"},
-                      NotSetCase{"both_with_a_small_width", true, true, "5"},
-                      NotSetCase{"source_with_an_empty_width", true, false, ""},
-                      NotSetCase{"destination_with_letters_as_width", false, true, "ab"}),
-    testing::NamedCase());
-
-// A text that only resembles the marker is a path: equal look-alikes reach the same-file check.
-class MarkerLookAlikes : public ConversionTest,
-                         public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(MarkerLookAlikes, CountAsAChosenPath) {
+TEST_P(WindowMarkers, AreComparedAsPaths) {
     EXPECT_EQ(Run(GetParam(), GetParam()), ConversionOutcome::SameFile);
     EXPECT_THAT(shown, ElementsAre(SameFile));
 }
 
-INSTANTIATE_TEST_SUITE_P(CaseOrBlanks, MarkerLookAlikes,
-                         ::testing::Values("(none)", "(NONE)", " (None)", "(None) ", "None",
-                                           "(None)\n"));
-
-TEST_F(ConversionTest, TriesToOpenASourceWhosePathOnlyResemblesTheMarker) {
-    EXPECT_EQ(Run("(none)", destination), ConversionOutcome::Failed);
+TEST_P(WindowMarkers, AreOpenedAsTheSource) {
+    EXPECT_EQ(Run(GetParam(), destination), ConversionOutcome::Failed);
     EXPECT_THAT(shown,
-                ElementsAre(Report(
-                    "Could not open the source file \"(none)\": No such file or directory.")));
+                ElementsAre(Report("Could not open the source file \"" + std::string(GetParam()) +
+                                   "\": No such file or directory.")));
+    EXPECT_FALSE(fs::exists(destination));
+}
+
+INSTANTIATE_TEST_SUITE_P(MarkerAndLookAlikes, WindowMarkers,
+                         ::testing::Values("(None)", "(none)", "(NONE)", " (None)", "(None) ",
+                                           "None", "(None)\n"));
+
+TEST_F(ConversionTest, ConvertsFilesNamedLikeTheWindowsMarker) {
+    const std::string none = folder.write("(None)", SourceText);
+    EXPECT_EQ(Run(none, destination, 10), ConversionOutcome::Converted);
+    EXPECT_EQ(ReadFile(destination), ConvertedAt10);
+    EXPECT_EQ(Run(source, folder.file("(None) out"), 10), ConversionOutcome::Converted);
+    EXPECT_EQ(ReadFile(folder.file("(None) out")), ConvertedAt10);
 }
 
 // --- The same file ----------------------------------------------------------------------------
 
 TEST_F(ConversionTest, RefusesEqualPathsAndKeepsTheFile) {
-    EXPECT_EQ(Run(source, source, "5"), ConversionOutcome::SameFile);
+    EXPECT_EQ(Run(source, source, 5), ConversionOutcome::SameFile);
     EXPECT_THAT(shown, ElementsAre(SameFile));
     EXPECT_EQ(ReadFile(source), SourceText);
 }
@@ -182,8 +159,8 @@ class OtherNamesOfTheSource : public ConversionTest,
 TEST_P(OtherNamesOfTheSource, AreRefusedAsTheSameFileAndLeaveTheSourceIntact) {
     const std::string otherName = GetParam().makeName(folder, source);
     ASSERT_NE(otherName, source);
-    EXPECT_EQ(Run(source, otherName, "10"), ConversionOutcome::SameFile);
-    EXPECT_THAT(shown, ElementsAre(WidthQuestion, SameFile));
+    EXPECT_EQ(Run(source, otherName, 10), ConversionOutcome::SameFile);
+    EXPECT_THAT(shown, ElementsAre(SameFile));
     EXPECT_EQ(ReadFile(source), SourceText);
 }
 
@@ -228,103 +205,75 @@ const std::string At0 =
 
 struct WidthCase {
     const char* name;
-    const char* widthText;
-    bool asks;
+    LineWidth width;
     std::string expected;
     std::string completion = "Conversion complete.";
 };
 
 class WidthCases : public ConversionTest, public ::testing::WithParamInterface<WidthCase> {};
 
-TEST_P(WidthCases, AsksBelowTwentyAndConvertsAtTheRoundedWidthAfterYes) {
+TEST_P(WidthCases, ConvertAtTheConfirmedWidthAskingNothing) {
     const WidthCase& c = GetParam();
     const std::string widthSource = folder.write("width.txt", WidthSource);
-    EXPECT_EQ(Run(widthSource, destination, c.widthText, YesAnswer), ConversionOutcome::Converted);
-    if (c.asks) {
-        EXPECT_THAT(shown, ElementsAre(WidthQuestion, Report(c.completion)));
-    } else {
-        EXPECT_THAT(shown, ElementsAre(Report(c.completion)));
-    }
+    EXPECT_EQ(Run(widthSource, destination, c.width), ConversionOutcome::Converted);
+    EXPECT_THAT(shown, ElementsAre(Report(c.completion)));
     EXPECT_EQ(ReadFile(destination), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WidthTexts, WidthCases,
+    Widths, WidthCases,
     ::testing::Values(
-        WidthCase{"seventy", "70", false, WidthSource},
-        WidthCase{"twenty", "20", false, "aa bb cc dd ee ff gg\r\nhh ii jj kk\r\na b c\r\n \r\n"},
-        WidthCase{"nineteen", "19", true, "aa bb cc dd ee ff\r\ngg hh ii jj kk\r\na b c\r\n \r\n"},
-        WidthCase{"nineteen_and_a_half_rounds_to_twenty", "19.5", true,
-                  "aa bb cc dd ee ff gg\r\nhh ii jj kk\r\na b c\r\n \r\n"},
-        WidthCase{"five", "5", true,
-                  "aa bb\r\ncc dd\r\nee ff\r\ngg hh\r\nii jj\r\nkk\r\na b c\r\n \r\n"},
-        WidthCase{"two_and_a_half_rounds_to_two", "2.5", true,
+        WidthCase{"seventy", 70, WidthSource},
+        WidthCase{"twenty", 20, "aa bb cc dd ee ff gg\r\nhh ii jj kk\r\na b c\r\n \r\n"},
+        WidthCase{"nineteen", 19, "aa bb cc dd ee ff\r\ngg hh ii jj kk\r\na b c\r\n \r\n"},
+        WidthCase{"five", 5, "aa bb\r\ncc dd\r\nee ff\r\ngg hh\r\nii jj\r\nkk\r\na b c\r\n \r\n"},
+        WidthCase{"two", 2,
                   "aa\r\nbb\r\ncc\r\ndd\r\nee\r\nff\r\ngg\r\nhh\r\nii\r\njj\r\nkk\r\n"
                   "a\r\nb\r\nc\r\n \r\n"},
-        WidthCase{"zero", "0", true, At0, Overlong14At0},
-        WidthCase{"half_rounds_to_zero", ".5", true, At0, Overlong14At0},
-        WidthCase{"minus_nine_behaves_as_zero", "-9", true, At0, Overlong14At0}),
+        WidthCase{"zero", 0, At0, Overlong14At0},
+        WidthCase{"minus_nine_behaves_as_zero", -9, At0, Overlong14At0}),
     testing::NamedCase());
 
-class DeclinedWidths : public ConversionTest, public ::testing::WithParamInterface<const char*> {};
+class UnconfirmedWidths : public ConversionTest, public ::testing::WithParamInterface<LineWidth> {};
 
-TEST_P(DeclinedWidths, CreateNoDestination) {
-    EXPECT_EQ(Run(source, destination, GetParam(), NoAnswer), ConversionOutcome::Declined);
-    EXPECT_THAT(shown, ElementsAre(WidthQuestion));
+// A front end that did not ask gets a refusal, not the question, and no file changes.
+TEST_P(UnconfirmedWidths, AreRefusedWithoutAQuestionAndCreateNoDestination) {
+    EXPECT_EQ(Run(source, destination, GetParam(), false), ConversionOutcome::Unconfirmed);
+    EXPECT_THAT(shown, ElementsAre(Report("The line width " + std::to_string(GetParam()) +
+                                          " is below 20 and was not confirmed. Nothing was "
+                                          "changed.")));
     EXPECT_FALSE(fs::exists(destination));
 }
 
-TEST_P(DeclinedWidths, KeepTheContentOfAnExistingDestination) {
+TEST_P(UnconfirmedWidths, KeepAnExistingDestination) {
     folder.write("destination.txt", OldDestination);
-    EXPECT_EQ(Run(source, destination, GetParam(), NoAnswer), ConversionOutcome::Declined);
-    EXPECT_THAT(shown, ElementsAre(WidthQuestion));
+    EXPECT_EQ(Run(source, destination, GetParam(), false), ConversionOutcome::Unconfirmed);
     EXPECT_EQ(ReadFile(destination), OldDestination);
 }
 
-INSTANTIATE_TEST_SUITE_P(BelowTwenty, DeclinedWidths,
-                         ::testing::Values("19", "5", "0", "-9", ".5", "19.5"));
+INSTANTIATE_TEST_SUITE_P(BelowTwenty, UnconfirmedWidths,
+                         ::testing::Values(LineWidth{19}, LineWidth{5}, LineWidth{0}, LineWidth{-9},
+                                           LineWidth{-32768}));
 
-// Only No stops: any other answer, whatever the button, goes on.
-TEST_F(ConversionTest, GoesOnAfterAnyAnswerButNo) {
-    EXPECT_EQ(Run(source, destination, "10", OkAnswer), ConversionOutcome::Converted);
-    EXPECT_EQ(ReadFile(destination), ConvertedAt10);
+// Twenty and more need no confirmation.
+TEST_F(ConversionTest, ConvertsAnUnconfirmedWidthOfTwentyOrMore) {
+    for (const LineWidth width : {LineWidth{20}, LineWidth{70}, LineWidth{32767}}) {
+        EXPECT_EQ(Run(source, destination, width, false), ConversionOutcome::Converted) << width;
+        EXPECT_THAT(shown, ElementsAre(Complete));
+    }
 }
 
-struct BadWidthCase {
-    const char* name;
-    const char* widthText;
-    const char* message;
-};
-
-const char* const NotANumber = "The line width must be a number, such as 70.";
-const char* const OutOfRange = "The line width must be a number from -32768 to 32767.";
-
-class BadWidths : public ConversionTest, public ::testing::WithParamInterface<BadWidthCase> {};
-
-// Checked before the question, so that no Yes is followed by a refusal, and before any file.
-TEST_P(BadWidths, GiveTheirMessageAndOpenNothing) {
-    const BadWidthCase& c = GetParam();
-    EXPECT_EQ(Run(source, destination, c.widthText), ConversionOutcome::InvalidWidth);
-    EXPECT_THAT(shown, ElementsAre(Report(c.message)));
-    EXPECT_FALSE(fs::exists(destination));
+// Equal paths are refused as such, whatever the width.
+TEST_F(ConversionTest, RefusesEqualPathsBeforeAnUnconfirmedWidth) {
+    EXPECT_EQ(Run(source, source, 5, false), ConversionOutcome::SameFile);
+    EXPECT_THAT(shown, ElementsAre(SameFile));
 }
-
-INSTANTIATE_TEST_SUITE_P(WidthTexts, BadWidths,
-                         ::testing::Values(BadWidthCase{"empty", "", NotANumber},
-                                           BadWidthCase{"blanks_only", "  ", NotANumber},
-                                           BadWidthCase{"letters", "ab", NotANumber},
-                                           BadWidthCase{"lone_minus", "-", NotANumber},
-                                           BadWidthCase{"lone_plus", "+", NotANumber},
-                                           BadWidthCase{"lone_point", ".", NotANumber},
-                                           BadWidthCase{"far_too_wide", "99999", OutOfRange},
-                                           BadWidthCase{"far_too_negative", "-32769", OutOfRange}),
-                         testing::NamedCase());
 
 // --- The completion message for words longer than the width ----------------------------------
 
 struct OverlongCase {
     const char* name;
-    const char* widthText;
+    LineWidth width;
     std::string source;
     std::string completion;
 };
@@ -334,7 +283,7 @@ class OverlongCases : public ConversionTest, public ::testing::WithParamInterfac
 TEST_P(OverlongCases, CountTheLinesLeftLongerThanTheWidth) {
     const OverlongCase& c = GetParam();
     const std::string overlongSource = folder.write("overlong.txt", c.source);
-    EXPECT_EQ(Run(overlongSource, destination, c.widthText), ConversionOutcome::Converted);
+    EXPECT_EQ(Run(overlongSource, destination, c.width), ConversionOutcome::Converted);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), Report(c.completion));
 }
@@ -344,15 +293,15 @@ const std::string Word71 = std::string(71, 'w');
 INSTANTIATE_TEST_SUITE_P(
     Completion, OverlongCases,
     ::testing::Values(
-        OverlongCase{"none", "70", "short words only\r\n" + std::string(70, 'x') + "\r\n",
+        OverlongCase{"none", 70, "short words only\r\n" + std::string(70, 'x') + "\r\n",
                      "Conversion complete."},
-        OverlongCase{"one_line", "70", "a " + Word71 + " b\r\n",
+        OverlongCase{"one_line", 70, "a " + Word71 + " b\r\n",
                      "Conversion complete.\n\n1 line has a word longer than 70 characters; the "
                      "word was written whole on a line of its own."},
-        OverlongCase{"three_lines", "70", Word71 + "\r\n" + Word71 + " " + Word71 + "\r\n",
+        OverlongCase{"three_lines", 70, Word71 + "\r\n" + Word71 + " " + Word71 + "\r\n",
                      "Conversion complete.\n\n3 lines have a word longer than 70 characters; each "
                      "such word was written whole on a line of its own."},
-        OverlongCase{"width_of_one_character", "1", "ab c\r\n",
+        OverlongCase{"width_of_one_character", 1, "ab c\r\n",
                      "Conversion complete.\n\n1 line has a word longer than 1 character; the "
                      "word was written whole on a line of its own."}),
     testing::NamedCase());
@@ -522,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A UTF-8 mark is no reason to refuse: only the UTF-16 marks are.
 TEST_F(ConversionTest, ConvertsASourceWithAUtf8ByteOrderMark) {
     const std::string marked = folder.write("marked.txt", "\xEF\xBB\xBF" + SourceText);
-    EXPECT_EQ(Run(marked, destination, "10"), ConversionOutcome::Converted);
+    EXPECT_EQ(Run(marked, destination, 10), ConversionOutcome::Converted);
     EXPECT_EQ(ReadFile(destination), "\xEF\xBB\xBF" + ConvertedAt10);
 }
 
@@ -573,10 +522,11 @@ TEST_P(FilesClosedBeforeTheMessage, WhateverTheOutcome) {
     const std::string input = folder.write("in.txt", c.sourceBytes);
     const std::string output = c.makeDestination(folder);
     OpenFilesAtMessage service({fs::canonical(input), fs::weakly_canonical(output)});
-    RunConversion(input, output, "5", service);
-    ASSERT_EQ(service.messages.size(), 2u);
-    EXPECT_EQ(service.messages[0], WidthQuestion.text);
-    EXPECT_THAT(service.messages[1], ::testing::StartsWith(c.messageStart));
+    RunConversion(
+        {.source = input, .destination = output, .width = 5, .narrowWidthConfirmed = true},
+        {service});
+    ASSERT_EQ(service.messages.size(), 1u);
+    EXPECT_THAT(service.messages[0], ::testing::StartsWith(c.messageStart));
     EXPECT_THAT(service.stillOpen, ::testing::IsEmpty());
 }
 
@@ -615,7 +565,9 @@ TEST_F(ConversionTest, HasWrittenEverythingWhenCompletionShows) {
         std::string path;
         std::string content;
     } service(destination);
-    RunConversion(source, destination, "10", service);
+    RunConversion(
+        {.source = source, .destination = destination, .width = 10, .narrowWidthConfirmed = true},
+        {service});
     EXPECT_EQ(service.content, ConvertedAt10);
 }
 
@@ -630,7 +582,7 @@ protected:
                              std::size_t blockSize = 64) {
         RecordingMessageBoxService service;
         const ConversionResult result = RunConversion(
-            from, to, "30",
+            {.source = from, .destination = to, .width = 30},
             {.messageBox = service, .blockSize = blockSize, .writingThread = GetParam()});
         shown = service.shown;
         return result;

@@ -10,6 +10,8 @@
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/ui/WindowDriver.h"
+#include "ui/ApplicationText.h"
+#include "ui/Confirmation.h"
 
 namespace foldwright {
 namespace {
@@ -72,7 +74,7 @@ TEST_F(Commands, BothDialogsProposeTheFileChosenLast) {
 TEST_F(Commands, AFreshWindowAnswersConvertWithTheNotSetMessage) {
     click(ControlId::cmdConvert);
     EXPECT_EQ(messages.shown,
-              (std::vector<ShownMessage>{{std::string(messages::NotSet), ReportStyle}}));
+              (std::vector<ShownMessage>{{std::string(ui::NotSetMessage), ReportStyle}}));
 }
 
 TEST_F(Commands, AcceptingTheProposedSaveFileGivesTheSameFileRefusal) {
@@ -127,8 +129,9 @@ TEST_F(Commands, ConvertTakesTheLineWidthAsTyped) {
     window->setText(ControlId::txtLW, "19");
     messages = RecordingMessageBoxService(NoAnswer);
     click(ControlId::cmdConvert);
-    EXPECT_EQ(messages.shown,
-              (std::vector<ShownMessage>{{std::string(messages::WidthQuestion), QuestionStyle}}));
+    EXPECT_EQ(
+        messages.shown,
+        (std::vector<ShownMessage>{{std::string(ui::messages::WidthQuestion), QuestionStyle}}));
     EXPECT_FALSE(std::filesystem::exists(folder.file("out.txt")));
 
     window->setText(ControlId::txtLW, "1");

@@ -37,6 +37,16 @@ SystemResult Open(const std::string& path, int flags, FileHandle& file) {
     return Done();
 }
 
+// A new descriptor on the stream's open file: closing it leaves the stream open.
+SystemResult Duplicate(int fd, FileHandle& file) {
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        return FromErrno();
+    }
+    file = copy;
+    return Done();
+}
+
 }  // namespace
 
 SystemResult PosixFileSystem::openSource(const std::string& path, FileHandle& file) {
@@ -57,6 +67,14 @@ SystemResult PosixFileSystem::openSource(const std::string& path, FileHandle& fi
 
 SystemResult PosixFileSystem::openDestination(const std::string& path, FileHandle& file) {
     return Open(path, O_WRONLY | O_CREAT, file);
+}
+
+SystemResult PosixFileSystem::openStandardInput(FileHandle& file) {
+    return Duplicate(STDIN_FILENO, file);
+}
+
+SystemResult PosixFileSystem::openStandardOutput(FileHandle& file) {
+    return Duplicate(STDOUT_FILENO, file);
 }
 
 SystemResult PosixFileSystem::inspect(FileHandle file, FileFacts& facts) {

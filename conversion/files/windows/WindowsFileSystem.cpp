@@ -89,6 +89,21 @@ SystemResult InspectStoredFile(HANDLE handle, FileFacts& facts) {
     return {};
 }
 
+// A new handle on the stream's open file: closing it leaves the stream open.
+SystemResult Duplicate(DWORD stream, FileHandle& file) {
+    HANDLE original = GetStdHandle(stream);
+    if (original == nullptr || original == INVALID_HANDLE_VALUE) {
+        return Failure(ERROR_INVALID_HANDLE);
+    }
+    HANDLE process = GetCurrentProcess();
+    HANDLE copy = nullptr;
+    if (!DuplicateHandle(process, original, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+        return LastFailure();
+    }
+    file = reinterpret_cast<FileHandle>(copy);
+    return {};
+}
+
 }  // namespace
 
 SystemResult WindowsFileSystem::openSource(const std::string& path, FileHandle& file) {
@@ -97,6 +112,14 @@ SystemResult WindowsFileSystem::openSource(const std::string& path, FileHandle& 
 
 SystemResult WindowsFileSystem::openDestination(const std::string& path, FileHandle& file) {
     return Open(path, GENERIC_WRITE, OPEN_ALWAYS, file);
+}
+
+SystemResult WindowsFileSystem::openStandardInput(FileHandle& file) {
+    return Duplicate(STD_INPUT_HANDLE, file);
+}
+
+SystemResult WindowsFileSystem::openStandardOutput(FileHandle& file) {
+    return Duplicate(STD_OUTPUT_HANDLE, file);
 }
 
 SystemResult WindowsFileSystem::inspect(FileHandle file, FileFacts& facts) {

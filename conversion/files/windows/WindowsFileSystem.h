@@ -13,6 +13,8 @@ class WindowsFileSystem final : public FileSystem {
 public:
     SystemResult openSource(const std::string& path, FileHandle& file) override;
     SystemResult openDestination(const std::string& path, FileHandle& file) override;
+    SystemResult openStandardInput(FileHandle& file) override;
+    SystemResult openStandardOutput(FileHandle& file) override;
     SystemResult inspect(FileHandle file, FileFacts& facts) override;
     SystemResult lock(FileHandle file, LockKind kind) override;
     SystemResult read(FileHandle file, char* buffer, std::size_t size, std::size_t& count) override;

@@ -58,7 +58,7 @@ protected:
         output = ::open(destination.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(output, 0);
         conversion = std::thread([this] {
-            result = RunConversion(source, destination, "20",
+            result = RunConversion({.source = source, .destination = destination, .width = 20},
                                    {.messageBox = messages, .writingThread = GetParam()})
                          .outcome;
         });

@@ -33,6 +33,11 @@ public:
         file = Destination;
         return {};
     }
+    // The conversion names files by path only.
+    SystemResult openStandardInput(FileHandle&) override { return {SystemResult::Kind::Failed, 6}; }
+    SystemResult openStandardOutput(FileHandle&) override {
+        return {SystemResult::Kind::Failed, 6};
+    }
     SystemResult inspect(FileHandle file, FileFacts& facts) override {
         facts = file == Source ? FileFacts{{1, 1}, true, size_, true}
                                : FileFacts{{1, 2}, true, written_, true};
@@ -92,8 +97,8 @@ TEST(LargeStream, WrapsMoreThanFourGibibytesExactly) {
     ASSERT_GT(files.size(), std::uint64_t{1} << 32);
 
     testing::RecordingMessageBoxService messages;
-    const ConversionResult result =
-        RunConversion("generated source", "checked destination", "70", {messages, files});
+    const ConversionResult result = RunConversion(
+        {.source = "generated source", .destination = "checked destination"}, {messages, files});
     EXPECT_EQ(result.outcome, ConversionOutcome::Converted)
         << (messages.shown.empty() ? "" : messages.shown.back().text);
     EXPECT_EQ(files.read(), files.size());

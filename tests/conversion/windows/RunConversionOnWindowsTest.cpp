@@ -34,9 +34,15 @@ fs::path PathOf(const std::string& utf8) {
 
 class ConversionOnWindows : public ::testing::Test {
 protected:
+    // Every width confirmed, as the service answers Yes to the question.
     ConversionOutcome run(const std::string& source, const std::string& destination,
-                          const std::string& width = "70") {
-        return RunConversion(source, destination, width, messages).outcome;
+                          LineWidth width = 70) {
+        return RunConversion({.source = source,
+                              .destination = destination,
+                              .width = width,
+                              .narrowWidthConfirmed = true},
+                             {messages})
+            .outcome;
     }
     std::string lastMessage() const {
         return messages.shown.empty() ? std::string() : messages.shown.back().text;
@@ -54,11 +60,10 @@ TEST_F(ConversionOnWindows, WritesTheBytesOfTheModelForEveryKindOfSource) {
         "\r\n\r\n\xFF\xFE stray bytes then \xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80 and words words\0"
         " nul\tand a tab",
         170);
-    for (const int width : {20, 7, 70}) {
+    for (const LineWidth width : {LineWidth{20}, LineWidth{7}, LineWidth{70}}) {
         const std::string in = folder.write("in.txt", source);
         const std::string out = folder.file("out " + std::to_string(width) + ".txt");
-        ASSERT_EQ(run(in, out, std::to_string(width)), ConversionOutcome::Converted)
-            << lastMessage();
+        ASSERT_EQ(run(in, out, width), ConversionOutcome::Converted) << lastMessage();
         EXPECT_EQ(ReadFile(out), testing::ReferenceWrap(source, width).output) << width;
         EXPECT_EQ(ReadFile(in), source);
     }
@@ -68,7 +73,7 @@ TEST_F(ConversionOnWindows, ConvertsBetweenNamesOutsideTheAnsiCodePage) {
     const std::string in = Utf8(folder.path()) + "\\Quelle – Ωμέγα.txt";
     std::ofstream(PathOf(in), std::ios::binary) << "a b c d\r\n";
     const std::string out = Utf8(folder.path()) + "\\Ziel 漢字 😀.txt";
-    ASSERT_EQ(run(in, out, "3"), ConversionOutcome::Converted) << lastMessage();
+    ASSERT_EQ(run(in, out, 3), ConversionOutcome::Converted) << lastMessage();
     EXPECT_EQ(ReadFile(PathOf(out)), "a b\r\nc d\r\n");
 }
 

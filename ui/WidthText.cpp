@@ -1,9 +1,9 @@
-#include "conversion/WidthText.h"
+#include "ui/WidthText.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace foldwright {
+namespace foldwright::ui {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::variant<Width, WidthTextError> ParseWidthText(std::string_view text) {
     return Width{value, static_cast<LineWidth>(rounded)};
 }
 
-}  // namespace foldwright
+}  // namespace foldwright::ui

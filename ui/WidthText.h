@@ -5,7 +5,7 @@
 
 #include "conversion/wrapping/LineWidth.h"
 
-namespace foldwright {
+namespace foldwright::ui {
 
 struct Width {
     double value;         // the number as written, which the confirmation below 20 looks at
@@ -22,4 +22,4 @@ enum class WidthTextError {
 // whatever the user's locale; no exponent, comma or hexadecimal form.
 std::variant<Width, WidthTextError> ParseWidthText(std::string_view text);
 
-}  // namespace foldwright
+}  // namespace foldwright::ui

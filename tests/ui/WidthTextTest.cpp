@@ -3,9 +3,9 @@
 #include <string>
 #include <variant>
 
-#include "conversion/WidthText.h"
+#include "ui/WidthText.h"
 
-namespace foldwright {
+namespace foldwright::ui {
 namespace {
 
 struct AcceptedCase {
@@ -67,4 +67,4 @@ INSTANTIATE_TEST_SUITE_P(Texts, WidthTextOutOfRange,
                                            "1" + std::string(400, '0')));
 
 }  // namespace
-}  // namespace foldwright
+}  // namespace foldwright::ui

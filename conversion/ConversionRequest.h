@@ -1,0 +1,24 @@
+#pragma once
+
+#include "conversion/files/FileName.h"
+#include "conversion/wrapping/LineEnding.h"
+#include "conversion/wrapping/LineWidth.h"
+
+namespace foldwright {
+
+// A width below this needs the user's confirmation.
+inline constexpr LineWidth SuggestedMinimumWidth = 20;
+
+// What a front end asks the core to convert, in the core's own terms: how it got the request
+// from its user (captions, a width text, a command line, a question) is the front end's matter.
+struct ConversionRequest {
+    FileName source;
+    FileName destination;
+    LineWidth width = 70;
+    LineEnding lineEnding = LineEnding::CrLf;
+    // The user said yes to a width below SuggestedMinimumWidth; without that, such a width is
+    // refused.
+    bool narrowWidthConfirmed = false;
+};
+
+}  // namespace foldwright
