@@ -10,6 +10,7 @@
 #include "tests/support/NamedCase.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WidthSamples.h"
 #include "tests/support/WrapInMemory.h"
 #include "tests/support/WritingWays.h"
 
@@ -193,15 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The width --------------------------------------------------------------------------------
 
-// Three lines that tell the widths apart: 19 from 20, 2 from 3, and 0 from 1 (a lone blank).
-const std::string WidthSource = "aa bb cc dd ee ff gg hh ii jj kk\r\na b c\r\n \r\n";
-
-const std::string Overlong14At0 =
-    "Conversion complete.\n\n14 lines have a word longer than 0 characters; each such word was "
-    "written whole on a line of its own.";
-const std::string At0 =
-    "aa\r\nbb\r\ncc\r\ndd\r\nee\r\nff\r\ngg\r\nhh\r\nii\r\njj\r\nkk\r\n"
-    "a\r\nb\r\nc\r\n\r\n\r\n";
+using testing::At0;
+using testing::Overlong14At0;
+using testing::WidthSource;
 
 struct WidthCase {
     const char* name;
