@@ -2,7 +2,7 @@
 """Times whole runs of cat, foldwright-cli, fold -s and the copy floor on corpora, interleaved.
 
     time_runs.py --cli PATH --floor PATH [--one-thread PATH] [--baseline PATH] [--runs N]
-                 [--outputs DIR] [--width W] [--line-ending lf] [--cores LIST]
+                 [--outputs DIR] [--width W] [--line-ending crlf|lf] [--cores LIST]
                  [--startup TIMER EMPTY SMALL-FOLDER] LETTER:KIND:PATH ...
 
 Each corpus is read once into the page cache, then every program runs once as a warm-up and
@@ -12,8 +12,10 @@ busy minute on the machine falls on all of them alike. Every run writes a fresh 
 from one more run of each under /usr/bin/time. How busy the whole machine was while the corpus
 was timed (all processors, from /proc/stat) is reported beside it. --baseline adds a second
 foldwright-cli, for comparing builds side by side in the same runs; --one-thread the conversion
-with its writes on the converting thread (bench/OneThread.cpp). --line-ending lf asks both for
-LF line ends. --cores runs every program, cat included, under `taskset -c LIST`.
+with its writes on the converting thread (bench/OneThread.cpp). Every foldwright program is told
+its line end, CR LF (the window's) unless --line-ending lf asks for LF: foldwright-cli's own
+default is the system's, LF on Linux. --cores runs every program, cat included, under
+`taskset -c LIST`.
 
 --startup times short runs instead, with TIMER (bench/StartupTimer.cpp): 1,000 runs on the
 empty file EMPTY, and one run on each of the files in SMALL-FOLDER, in interleaved rounds; it
@@ -59,14 +61,14 @@ def main():
     parser.add_argument("--outputs", default="/dev/shm")
     parser.add_argument("--width", default="70")
     parser.add_argument("--one-thread")
-    parser.add_argument("--line-ending", choices=["lf"])
+    parser.add_argument("--line-ending", choices=["crlf", "lf"], default="crlf")
     parser.add_argument("--cores")
     parser.add_argument("--startup", nargs=3, metavar=("TIMER", "EMPTY", "SMALL_FOLDER"))
     parser.add_argument("corpora", nargs="*")
     args = parser.parse_args()
 
     out = os.path.join(args.outputs, f"foldwright-bench-{os.getpid()}")
-    ending = [f"--line-ending={args.line_ending}"] if args.line_ending else []
+    ending = [f"--line-ending={args.line_ending}"]
     programs = {
         "cat": (["cat"], True),
         "floor": ([args.floor], False),

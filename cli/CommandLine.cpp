@@ -59,7 +59,7 @@ int LongOptionsNamed(std::string_view argument) {
 
 UsageError MissingArgument(int code, bool isLong) {
     if (code == LineEndingOption) {
-        return {"--line-ending needs crlf or lf"};
+        return {"--line-ending needs crlf, lf or native"};
     }
     return {isLong ? "--width needs a width" : "-w needs a width"};
 }
@@ -84,6 +84,9 @@ std::optional<LineEnding> LineEndingNamed(std::string_view name) {
     }
     if (name == "lf") {
         return LineEnding::Lf;
+    }
+    if (name == "native") {
+        return NativeLineEnding;
     }
     return std::nullopt;
 }
@@ -121,7 +124,8 @@ constexpr char HelpAfterUsage[] =
     "\n"
     "  -w, --width=WIDTH         break lines longer than WIDTH characters (70 unless\n"
     "                              given)\n"
-    "      --line-ending=ENDING  end the written lines with crlf (the default) or lf\n"
+    "      --line-ending=ENDING  end the written lines with crlf, lf or native (the\n"
+    "                              default: LF, or CR LF on Windows)\n"
     "  -y, --yes                 answer yes to the question asked before a width\n"
     "                              below 20\n"
     "  -v, --verbose             also say \"Conversion complete.\" when done\n"
@@ -170,8 +174,8 @@ std::variant<CommandLine, UsageError> ParseCommandLine(
                     line.lineEnding = *ending;
                     break;
                 }
-                return UsageError{"--line-ending takes crlf or lf, not \"" + TerminalName(optarg) +
-                                  "\""};
+                return UsageError{"--line-ending takes crlf, lf or native, not \"" +
+                                  TerminalName(optarg) + "\""};
             case 'y':
                 line.answerYes = true;
                 break;

@@ -14,13 +14,22 @@ namespace foldwright::cli {
 // other operand has a meaning of its own: "(None)" is a file like any other.
 inline constexpr std::string_view StandardStream = "-";
 
+// What --line-ending=native, the default, stands for: the line end of the system's own text
+// tools, so that the output fits the pipelines it is written into. The window keeps CR LF on
+// every system.
+#ifdef _WIN32
+inline constexpr LineEnding NativeLineEnding = LineEnding::CrLf;
+#else
+inline constexpr LineEnding NativeLineEnding = LineEnding::Lf;
+#endif
+
 struct CommandLine {
     enum class Action { Convert, Help, Version };
     Action action = Action::Convert;
     FileName source = FileName::StandardStream();
     FileName destination = FileName::StandardStream();
     std::string widthText = "70";
-    LineEnding lineEnding = LineEnding::CrLf;
+    LineEnding lineEnding = NativeLineEnding;
     bool answerYes = false;
     bool verbose = false;  // also report success
     bool progress = true;  // a progress line on a terminal for long conversions

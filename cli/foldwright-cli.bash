@@ -40,7 +40,7 @@ _foldwright_cli()
             return
             ;;
         line-ending)
-            mapfile -t COMPREPLY < <(compgen -W 'crlf lf' -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W 'crlf lf native' -- "$cur")
             return
             ;;
     esac

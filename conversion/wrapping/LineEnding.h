@@ -2,8 +2,8 @@
 
 namespace foldwright {
 
-// What ends every written line. The window always writes CR LF; the command line may ask for LF
-// so that Unix pipelines get lines as they expect them.
+// What ends every written line. The window always writes CR LF; the command line writes the
+// system's own unless told, so that pipelines get lines as the system's other tools write them.
 enum class LineEnding { CrLf, Lf };
 
 }  // namespace foldwright

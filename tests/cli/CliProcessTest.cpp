@@ -41,7 +41,8 @@ const std::string Question =
     "It is not suggested that you set the maxium line length less than 20 characters. "
     "Would you like to continue?";
 const std::string SourceText = "The quick brown fox jumps over the lazy dog\n";
-const std::string ConvertedAt10 = "The quick\r\nbrown fox\r\njumps over\r\nthe lazy\r\ndog\r\n";
+// Written with LF, the line end of Linux, unless --line-ending asks for another.
+const std::string ConvertedAt10 = "The quick\nbrown fox\njumps over\nthe lazy\ndog\n";
 const std::string OldDestination = "an older save file\r\n";
 
 class CliProcess : public ::testing::Test {
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"{src}", "{dst}"},
                        0,
                        Complete,
-                       "The quick brown fox jumps over the lazy dog\r\n"},
+                       "The quick brown fox jumps over the lazy dog\n"},
         ConversionCase{"small_width_with_yes",
                        {"-w", "10", "-y", "{src}", "{dst}"},
                        0,
@@ -130,14 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        "foldwright-cli: warning: 9 lines have a word longer than 0 "
                        "characters; each such word was written whole on a line of its own.\n",
-                       "The\r\nquick\r\nbrown\r\nfox\r\njumps\r\nover\r\nthe\r\nlazy\r\ndog\r\n"},
+                       "The\nquick\nbrown\nfox\njumps\nover\nthe\nlazy\ndog\n"},
         // The warning gives the width that wrapping used: 4.5 rounds half to even.
         ConversionCase{"warning_gives_the_rounded_width",
                        {"-w", " 4.5 ", "-y", "{src}", "{dst}"},
                        0,
                        "foldwright-cli: warning: 3 lines have a word longer than 4 "
                        "characters; each such word was written whole on a line of its own.\n",
-                       "The\r\nquick\r\nbrown\r\nfox\r\njumps\r\nover\r\nthe\r\nlazy\r\ndog\r\n"},
+                       "The\nquick\nbrown\nfox\njumps\nover\nthe\nlazy\ndog\n"},
         ConversionCase{"small_width_without_a_terminal_is_declined",
                        {"-w", "10", "{src}", "{dst}"},
                        1,
@@ -357,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "extra operand \"{dir}/more.txt\""},
                       UsageCase{"unknown_line_ending",
                                 {"--line-ending=dos", "{src}", "{dst}"},
-                                "--line-ending takes crlf or lf, not \"dos\""},
+                                "--line-ending takes crlf, lf or native, not \"dos\""},
                       UsageCase{"unknown_option", {"-x", "{src}", "{dst}"}, "unknown option -x"},
                       UsageCase{"width_without_text", {"{src}", "{dst}", "-w"}, "-w needs a width"},
                       UsageCase{"unknown_option_with_controls",
@@ -440,8 +441,15 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"lf_down_a_pipe", {"-yw10", "--line-ending=lf"}, MixedAt10Lf, std::nullopt},
         EndingCase{
             "lf_into_a_file", {"-yw10", "--line-ending", "lf", "-", "{dst}"}, "", MixedAt10Lf},
-        EndingCase{"crlf_by_default", {"-yw10"}, MixedAt10CrLf, std::nullopt},
-        EndingCase{"crlf_asked_for", {"-yw10", "--line-ending=crlf"}, MixedAt10CrLf, std::nullopt}),
+        // LF, as fold, fmt and cat keep it, is the line end of Linux.
+        EndingCase{"lf_by_default", {"-yw10"}, MixedAt10Lf, std::nullopt},
+        EndingCase{"lf_by_default_into_a_file", {"-yw10", "-", "{dst}"}, "", MixedAt10Lf},
+        EndingCase{"native_is_lf", {"-yw10", "--line-ending=native"}, MixedAt10Lf, std::nullopt},
+        EndingCase{"crlf_asked_for", {"-yw10", "--line-ending=crlf"}, MixedAt10CrLf, std::nullopt},
+        EndingCase{"crlf_into_a_file",
+                   {"-yw10", "--line-ending", "crlf", "-", "{dst}"},
+                   "",
+                   MixedAt10CrLf}),
     testing::NamedCase());
 
 // foldwright-cli -w 10 -y < in.txt > out.txt, as fold is used.
@@ -973,7 +981,8 @@ TEST_F(CliProcess, ConvertsAFileWhoseSizeIsLargerThanWhatItHolds) {
     if (!found) {
         GTEST_SKIP() << "no sysfs file here whose size is larger than its one short line";
     }
-    const Finished finished = RunCli({*found, destination});
+    // CR LF, so that the save file shows the line converted rather than copied.
+    const Finished finished = RunCli({"--line-ending=crlf", *found, destination});
     EXPECT_EQ(finished.status, 0) << finished.err;
     EXPECT_EQ(finished.err, "");
     content.insert(content.size() - 1, "\r");

@@ -146,16 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"three_paths_after_double_dash", {"--", "a", "b", "-c"}, "extra operand \"-c\""},
         UsageCase{
             "extra_operand_with_controls", {"a", "b", "c\x1B[2J"}, "extra operand \"c\\e[2J\""},
-        UsageCase{
-            "line_ending_without_text", {"a", "--line-ending"}, "--line-ending needs crlf or lf"},
+        UsageCase{"line_ending_without_text",
+                  {"a", "--line-ending"},
+                  "--line-ending needs crlf, lf or native"},
         UsageCase{"line_ending_unknown",
                   {"--line-ending=cr", "a"},
-                  "--line-ending takes crlf or lf, not \"cr\""},
+                  "--line-ending takes crlf, lf or native, not \"cr\""},
         UsageCase{"line_ending_in_capitals",
                   {"--line-ending", "LF"},
-                  "--line-ending takes crlf or lf, not \"LF\""},
-        UsageCase{
-            "line_ending_empty", {"--line-ending="}, "--line-ending takes crlf or lf, not \"\""},
+                  "--line-ending takes crlf, lf or native, not \"LF\""},
+        UsageCase{"line_ending_empty",
+                  {"--line-ending="},
+                  "--line-ending takes crlf, lf or native, not \"\""},
         UsageCase{"short_width_without_text", {"a", "b", "-w"}, "-w needs a width"},
         UsageCase{"long_width_without_text", {"a", "b", "--width"}, "--width needs a width"},
         UsageCase{"bundled_width_without_text", {"a", "b", "-yw"}, "-w needs a width"},
@@ -208,7 +210,8 @@ void PrintTo(const LineEndingCase& c, std::ostream* os) {
 
 class LineEndings : public ::testing::TestWithParam<LineEndingCase> {};
 
-TEST_P(LineEndings, AreCrLfUnlessAskedFor) {
+// Native is the system's own line end; which one that is, the converter's output shows.
+TEST_P(LineEndings, AreTheSystemsOwnUnlessAskedFor) {
     const auto parsed = Parse(GetParam().arguments);
     ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
         << std::get<UsageError>(parsed).message;
@@ -217,13 +220,17 @@ TEST_P(LineEndings, AreCrLfUnlessAskedFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, LineEndings,
-    ::testing::Values(LineEndingCase{"default", {"a", "b"}, LineEnding::CrLf},
-                      LineEndingCase{"lf", {"--line-ending=lf", "a"}, LineEnding::Lf},
-                      LineEndingCase{"crlf", {"--line-ending", "crlf"}, LineEnding::CrLf},
-                      LineEndingCase{"abbreviated", {"--line=lf"}, LineEnding::Lf},
-                      LineEndingCase{"last_counts",
-                                     {"--line-ending=lf", "--line-ending=crlf"},
-                                     LineEnding::CrLf}),
+    ::testing::Values(
+        LineEndingCase{"default", {"a", "b"}, NativeLineEnding},
+        LineEndingCase{"native", {"--line-ending=native", "a"}, NativeLineEnding},
+        LineEndingCase{"lf", {"--line-ending=lf", "a"}, LineEnding::Lf},
+        LineEndingCase{"crlf", {"--line-ending", "crlf"}, LineEnding::CrLf},
+        LineEndingCase{"abbreviated", {"--line=lf"}, LineEnding::Lf},
+        LineEndingCase{"last_counts", {"--line-ending=lf", "--line-ending=crlf"}, LineEnding::CrLf},
+        // On every system one of these two is not already the native one.
+        LineEndingCase{
+            "native_after_crlf", {"--line-ending=crlf", "--line-ending=native"}, NativeLineEnding},
+        LineEndingCase{"native_after_lf", {"--line-ending=lf", "--line=native"}, NativeLineEnding}),
     testing::NamedCase());
 
 TEST(CommandLineFlags, SayWhetherToReportSuccessAndProgress) {

@@ -103,6 +103,7 @@ TEST_P(BashCompletion, OffersWhatTheWordBeforeTheCursorCanBe) {
 }
 
 const std::vector<std::string> Widths{"100", "20", "40", "60", "70", "72", "76", "78", "80"};
+const std::vector<std::string> LineEndings{"crlf", "lf", "native"};
 const std::vector<std::string> NoWord{};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,9 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--help", "--line-ending=", "--no-progress", "--verbose", "--version",
                         "--width=", "--yes"}},
         CompletionCase{"long_option_begun", "foldwright-cli --ver", {"--verbose", "--version"}},
-        CompletionCase{"line_ending_values", "foldwright-cli --line-ending ", {"crlf", "lf"}},
-        CompletionCase{"line_ending_after_equals", "foldwright-cli --line-ending=", {"crlf", "lf"}},
+        CompletionCase{"line_ending_values", "foldwright-cli --line-ending ", LineEndings},
+        CompletionCase{"line_ending_after_equals", "foldwright-cli --line-ending=", LineEndings},
         CompletionCase{"line_ending_abbreviated", "foldwright-cli --line=c", {"crlf"}},
+        CompletionCase{"line_ending_begun", "foldwright-cli --line-ending n", {"native"}},
         CompletionCase{"widths_after_short_option", "foldwright-cli -w ", Widths},
         CompletionCase{"widths_after_equals", "foldwright-cli --width=7", {"70", "72", "76", "78"}},
         CompletionCase{"widths_after_a_bundle", "foldwright-cli -yw 8", {"80"}},

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "conversion/files/windows/WideText.h"
+#include "tests/support/NamedCase.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -125,12 +126,44 @@ TEST_F(Cli, AnswersTheWidthQuestionNoWithoutATerminalAndYesWhenTold) {
     EXPECT_EQ(ReadFile(folder.file("out.txt")), testing::ReferenceWrap(Source, 5).output);
 }
 
+// Windows' own line end, CR LF, unless told otherwise: the Linux build writes LF unless told.
+struct EndingCase {
+    const char* name;
+    std::vector<std::wstring> options;
+    LineEnding ending;
+};
+
+void PrintTo(const EndingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineEndings : public Cli, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(LineEndings, AreWindowsOwnUnlessAskedFor) {
+    std::vector<std::wstring> arguments = GetParam().options;
+    arguments.insert(arguments.end(), {L"-w", L"20", L"-", L"-"});
+    const Finished result = run(arguments, Source);
+    EXPECT_EQ(result.status, 0U) << result.err;
+    EXPECT_EQ(result.out, testing::ReferenceWrap(Source, 20, GetParam().ending).output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, LineEndings,
+    ::testing::Values(EndingCase{"crlf_by_default", {}, LineEnding::CrLf},
+                      EndingCase{"native_is_crlf", {L"--line-ending=native"}, LineEnding::CrLf},
+                      EndingCase{"native_after_lf",
+                                 {L"--line-ending=lf", L"--line-ending=native"},
+                                 LineEnding::CrLf},
+                      EndingCase{"lf_asked_for", {L"--line-ending=lf"}, LineEnding::Lf},
+                      EndingCase{"crlf_asked_for", {L"--line-ending", L"crlf"}, LineEnding::CrLf}),
+    testing::NamedCase());
+
 // The platform's own getopt_long reads the line as glibc's does, missing arguments included.
 TEST_F(Cli, ComplainsAboutAMissingLineEndingAndAnExtraOperandAsOnLinux) {
     const std::string hint = "Try 'foldwright-cli --help' for more information.\r\n";
     const Finished missing = run({L"--line-ending"});
     EXPECT_EQ(missing.status, 2U);
-    EXPECT_EQ(missing.err, "foldwright-cli: --line-ending needs crlf or lf\r\n" + hint);
+    EXPECT_EQ(missing.err, "foldwright-cli: --line-ending needs crlf, lf or native\r\n" + hint);
     const Finished extra = run({L"a", L"b", L"-w", L"5", L"c"});
     EXPECT_EQ(extra.status, 2U);
     EXPECT_EQ(extra.err, "foldwright-cli: extra operand \"c\"\r\n" + hint);

@@ -2,7 +2,8 @@
 # Drives the real Foldwright.exe under Wine on the X server in DISPLAY from outside, as a user
 # with a keyboard: chooses the source through the open dialog and the destination through the
 # save dialog, sets the width, converts, answers the width question, and compares the written
-# file with what the Linux build's converter writes for the same source and width.
+# file with what the Linux build's converter writes for the same source and width, told to end
+# its lines with CR LF as the window does.
 #   EndToEnd.sh WINE_RUN PREFIX FOLDWRIGHT_EXE LINUX_CLI WORK_FOLDER
 set -euo pipefail
 wine_run=$1 prefix=$2 program=$3 linux_cli=$4 work=$5
@@ -29,7 +30,7 @@ printf '%s\r\n%s\r%s\n\r\n%s' \
     $'a tab\there and a \x1a byte in the middle of a line that is long' \
     "Pneumonoultramicroscopicsilicovolcanoconiosis is long" >"$source_file"
 expected="$work/expected.txt"
-"$linux_cli" -w 15 -y "$source_file" "$expected"
+"$linux_cli" -w 15 -y --line-ending=crlf "$source_file" "$expected"
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
