@@ -200,6 +200,27 @@ TEST(WritingThread, MakesTheWritesItselfWhereTheThreadsTakeTurnsToSleep) {
     EXPECT_EQ(sink.bytes, expected);
 }
 
+// The machine turns crowded while the writing thread is still behind with its ring: the
+// converting thread must let it write what was handed over before it makes the next write.
+TEST(WritingThread, MakesTheWritesItselfOnlyAfterTheQueuedBuffersWhenTheMachineTurnsCrowded) {
+    SlowSink sink;
+    WritingThread thread(sink, 16, CrowdedWhileSet);
+    std::span<char> buffer = thread.first();
+    std::string expected;
+    bool cameHere = false;
+    for (int i = 0; i < 6 * Stretch; ++i) {
+        Crowded = i >= 40;
+        std::memset(buffer.data(), 'a' + i % 26, 16);
+        expected.append(16, static_cast<char>('a' + i % 26));
+        buffer = thread.handOver(16);
+        cameHere = cameHere || thread.writesHere();
+    }
+    Crowded = false;
+    thread.finish();
+    EXPECT_TRUE(cameHere) << "the converting thread never took the writes";
+    EXPECT_EQ(sink.bytes, expected);
+}
+
 // A system that has no thread to give (EAGAIN, as under a limit on the user's processes).
 std::thread NoThread(std::function<void()>) {
     throw std::system_error(EAGAIN, std::generic_category(), "cannot start a thread");
