@@ -948,8 +948,15 @@ TEST_F(CliProcess, ConvertsOnOneThreadWhereNoThreadMayStart) {
     const std::string unlimited = folder.file("unlimited.txt");
     ASSERT_EQ(RunCli({large, unlimited}).status, 0);
     folder.write("out.txt", OldDestination);
-    const std::optional<Finished> finished =
-        RunUnprivileged(folder, "ulimit -u 1 && exec \"$0\" \"$@\"", {large, destination});
+#ifdef __SANITIZE_ADDRESS__
+    // The leak check at the end needs a thread of its own, which the limit forbids.
+    const std::string sanitizer =
+        "export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0; ";
+#else
+    const std::string sanitizer;
+#endif
+    const std::optional<Finished> finished = RunUnprivileged(
+        folder, sanitizer + "ulimit -u 1 && exec \"$0\" \"$@\"", {large, destination});
     if (!finished) {
         GTEST_SKIP() << "no setpriv here to run the converter without root's privileges";
     }
