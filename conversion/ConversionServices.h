@@ -8,6 +8,7 @@
 #include "conversion/ConversionObserver.h"
 #include "conversion/MessageBoxService.h"
 #include "conversion/files/FileSystem.h"
+#include "conversion/output/OutputResources.h"
 #include "conversion/output/WritingThreadChoice.h"
 #include "conversion/wrapping/TextReader.h"
 
@@ -34,6 +35,8 @@ struct ConversionServices {
     std::size_t blockSize = TextReader::DefaultBlockSize;
     // Tests and benchmarks force either way.
     WritingThreadChoice writingThread = WritingThreadChoice::Automatic;
+    // Tests make the output's buffers or its thread run out.
+    OutputResources outputResources{};
 };
 
 }  // namespace foldwright

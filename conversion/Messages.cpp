@@ -91,4 +91,11 @@ std::string SourceChangedWhileConverting(std::string_view sourcePath,
            Quoted(destinationPath) + " is incomplete.";
 }
 
+std::string OutOfMemory(std::string_view sourcePath, std::string_view destinationPath,
+                        bool destinationEmptied) {
+    return "There was not enough memory to convert the source file " + Quoted(sourcePath) +
+           ". The save file " + Quoted(destinationPath) +
+           (destinationEmptied ? " is incomplete." : " was not changed.");
+}
+
 }  // namespace foldwright::messages

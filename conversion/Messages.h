@@ -38,6 +38,10 @@ std::string ConversionFailed(std::string_view sourcePath, std::string_view desti
                              const FileError& error);
 std::string SourceChangedWhileConverting(std::string_view sourcePath,
                                          std::string_view destinationPath);
+// Memory ran out: the save file is as it was if it had not been emptied yet, and incomplete if
+// it had.
+std::string OutOfMemory(std::string_view sourcePath, std::string_view destinationPath,
+                        bool destinationEmptied);
 
 }  // namespace messages
 

@@ -1,6 +1,9 @@
 #include "conversion/RunConversion.h"
 
+#include <memory>
+#include <new>
 #include <optional>
+#include <variant>
 
 #include "conversion/Messages.h"
 #include "conversion/ProgressMeter.h"
@@ -41,6 +44,8 @@ public:
 private:
     std::optional<Refusal> openSource();
     std::optional<Refusal> openDestination();
+    std::unique_ptr<OutputBuffers> openOutput();
+    std::variant<WrapResult, std::string> emptyAndWrite(std::unique_ptr<OutputBuffers> output);
     ConversionResult convert();
     bool isSource(const DestinationFile& destination) const;
 
@@ -160,42 +165,62 @@ private:
     ConversionObserver* observer_;
 };
 
+// The buffers and the writing thread are had before the destination is emptied, so that a lack
+// of them leaves it as it was. The thread writes only what is handed over to it, and nothing is
+// before the emptying.
+std::unique_ptr<OutputBuffers> Conversion::openOutput() {
+    const FileFacts& sourceFacts = source_->factsWhenOpened();
+    ByteSink& sink = meter_->startWriting(*destination_, sourceFacts.size);
+    return OpenOutput(sink, services_.blockSize,
+                      UsesWritingThread(services_.writingThread, sourceFacts),
+                      services_.outputResources);
+}
+
+// Empties the destination and writes the wrapped source through `output`, which has made its
+// last write when this returns: what was wrapped, or the failure's message.
+std::variant<WrapResult, std::string> Conversion::emptyAndWrite(
+    std::unique_ptr<OutputBuffers> output) {
+    try {
+        destination_->empty();
+    } catch (const FileError& error) {
+        return messages::CannotOpenDestination(shownDestination_, error);
+    }
+    try {
+        TextWriter writer(*output, request_.lineEnding);
+        InterleavedSource::Writing writing(*interleaved_, writer, *output);
+        const WrapResult result = writing.wrap(*reader_, request_.width);
+        writer.flush();
+        output->finish();
+        destination_->close();
+        return result;
+    } catch (const FileError& error) {
+        return messages::ConversionFailed(shownSource_, shownDestination_, error);
+    } catch (const SourceChanged&) {
+        return messages::SourceChangedWhileConverting(shownSource_, shownDestination_);
+    } catch (const std::bad_alloc&) {
+        return messages::OutOfMemory(shownSource_, shownDestination_, true);
+    }
+}
+
 ConversionResult Conversion::convert() {
-    std::optional<std::string> failure;
-    WrapResult result;
+    std::unique_ptr<OutputBuffers> output;
+    try {
+        output = openOutput();
+    } catch (const std::bad_alloc&) {
+        closeAll();
+        return {fail(messages::OutOfMemory(shownSource_, shownDestination_, false))};
+    }
+    std::variant<WrapResult, std::string> written;
     {
         const IncompleteDestination incomplete(services_.observer);
-        try {
-            destination_->empty();
-        } catch (const FileError& error) {
-            destination_.reset();
-            failure = messages::CannotOpenDestination(shownDestination_, error);
-        }
-        try {
-            if (!failure) {
-                const FileFacts& sourceFacts = source_->factsWhenOpened();
-                ByteSink& sink = meter_->startWriting(*destination_, sourceFacts.size);
-                const std::unique_ptr<OutputBuffers> output =
-                    OpenOutput(sink, services_.blockSize,
-                               UsesWritingThread(services_.writingThread, sourceFacts));
-                TextWriter writer(*output, request_.lineEnding);
-                InterleavedSource::Writing writing(*interleaved_, writer, *output);
-                result = writing.wrap(*reader_, request_.width);
-                writer.flush();
-                output->finish();
-                destination_->close();
-            }
-        } catch (const FileError& error) {
-            failure = messages::ConversionFailed(shownSource_, shownDestination_, error);
-        } catch (const SourceChanged&) {
-            failure = messages::SourceChangedWhileConverting(shownSource_, shownDestination_);
-        }
+        written = emptyAndWrite(std::move(output));
         destination_.reset();
     }
     closeAll();
-    if (failure) {
+    if (const auto* failure = std::get_if<std::string>(&written)) {
         return {fail(*failure)};
     }
+    const WrapResult result = std::get<WrapResult>(written);
     if (services_.reportSuccess) {
         report(ConversionOutcome::Converted,
                messages::Completion(result.overlongLines, request_.width));

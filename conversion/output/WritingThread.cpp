@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <system_error>
 
 namespace foldwright {
 
@@ -35,13 +37,23 @@ void Await(std::mutex& mutex, std::condition_variable& changed, Count& slept, Re
 
 }  // namespace
 
-WritingThread::WritingThread(ByteSink& sink, std::size_t blockSize, ProcessorWait processorWait)
+// The first buffer comes before the thread, so that a constructor that throws leaves no thread
+// running. The thread may start long before the first hand-over: it writes nothing until then.
+WritingThread::WritingThread(ByteSink& sink, std::size_t blockSize, ProcessorWait processorWait,
+                             const OutputResources& resources)
     : sink_(sink),
       slotSize_(std::max<std::size_t>(blockSize, 2)),
       processorWait_(processorWait),
+      newBuffer_(resources.newBuffer),
       slots_(Slots),
-      sizes_(Slots, 0),
-      thread_(StartWithoutInterruptions([this] { writeHandedOver(); })) {}
+      sizes_(Slots, 0) {
+    slots_[0] = newBuffer_(slotSize_);
+    try {
+        thread_ = resources.startThread([this] { writeHandedOver(); });
+    } catch (const std::system_error&) {
+        writeHereFromNowOn();
+    }
+}
 
 WritingThread::~WritingThread() {
     stop();
@@ -109,9 +121,30 @@ std::span<char> WritingThread::fillable() {
     }
     std::unique_ptr<char[]>& slot = slots_[queued % Slots];
     if (!slot) {
-        slot = std::make_unique_for_overwrite<char[]>(slotSize_);
+        slot = newSlotOrNone();
+    }
+    if (!slot) {
+        // The first buffer stands in: the ring is written out by then, so it is free.
+        writeHereFromNowOn();
+        slot.swap(slots_[0]);
     }
     return {slot.get(), slotSize_};
+}
+
+std::unique_ptr<char[]> WritingThread::newSlotOrNone() {
+    try {
+        return newBuffer_(slotSize_);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// Lets the writing thread write what it was handed and end, and makes every write here after.
+void WritingThread::writeHereFromNowOn() {
+    awaitWritten(queued_.load(std::memory_order_relaxed));
+    stop();
+    alone_ = true;
+    writesHere_ = true;
 }
 
 void WritingThread::queue(std::size_t filled) {
@@ -144,7 +177,7 @@ std::span<char> WritingThread::handOver(std::size_t filled) {
     } else if (filled > 0) {
         queue(filled);
     }
-    if (++handOvers_ % HandOversPerCheck == 0) {
+    if (!alone_ && ++handOvers_ % HandOversPerCheck == 0) {
         decideWhereToWrite();
     }
     return fillable();

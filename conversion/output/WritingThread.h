@@ -15,6 +15,7 @@
 #include "conversion/files/ByteSink.h"
 #include "conversion/output/CrowdingJudge.h"
 #include "conversion/output/OutputBuffers.h"
+#include "conversion/output/OutputResources.h"
 #include "conversion/output/Threads.h"
 
 namespace foldwright {
@@ -36,6 +37,10 @@ namespace foldwright {
 // a virtual machine, where waking an idle processor is dear. Where the machine is crowded (see
 // CrowdingJudge, which judges every HandOversPerCheck hand-overs), the converting thread lets
 // the writing thread finish what it has and makes the writes itself until it is crowded no more.
+//
+// The thread only makes the conversion faster: where it cannot start, or a buffer of the ring
+// cannot be had, the converting thread makes every write from then on, after those handed over
+// before, in a buffer that it has. Only the first buffer is needed: without it this is not made.
 class WritingThread final : public OutputBuffers {
 public:
     static constexpr std::size_t Slots = 4;
@@ -45,8 +50,10 @@ public:
     // How long the converting thread has waited for a processor so far, where the system says.
     using ProcessorWait = std::optional<std::chrono::nanoseconds> (*)();
 
+    // Throws std::bad_alloc when the first buffer cannot be had.
     WritingThread(ByteSink& sink, std::size_t blockSize,
-                  ProcessorWait processorWait = TimeWaitedForAProcessor);
+                  ProcessorWait processorWait = TimeWaitedForAProcessor,
+                  const OutputResources& resources = {});
     ~WritingThread() override;
     WritingThread(const WritingThread&) = delete;
     WritingThread& operator=(const WritingThread&) = delete;
@@ -64,6 +71,8 @@ private:
     void writeHandedOver();
     bool awaitWork();
     std::span<char> fillable();
+    std::unique_ptr<char[]> newSlotOrNone();
+    void writeHereFromNowOn();
     void awaitWritten(std::uint64_t upTo);
     void queue(std::size_t filled);
     void decideWhereToWrite();
@@ -73,6 +82,7 @@ private:
     ByteSink& sink_;
     const std::size_t slotSize_;
     const ProcessorWait processorWait_;
+    const std::function<std::unique_ptr<char[]>(std::size_t size)> newBuffer_;
     std::mutex mutex_;
     std::condition_variable handedOver_;  // the writing thread sleeps for work
     std::condition_variable written_;     // the converting thread sleeps for written buffers
@@ -93,6 +103,7 @@ private:
     std::exception_ptr failure_;  // set before `failed_`
     // The converting thread's own.
     bool writesHere_ = false;
+    bool alone_ = false;  // the writing thread never started, or has ended for good
     std::uint64_t handOvers_ = 0;
     CrowdingJudge crowding_;
     std::thread thread_;

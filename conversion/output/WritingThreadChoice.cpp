@@ -32,11 +32,12 @@ bool UsesWritingThread(WritingThreadChoice choice, const FileFacts& source,
 }
 
 std::unique_ptr<OutputBuffers> OpenOutput(ByteSink& destination, std::size_t blockSize,
-                                          bool writingThread) {
+                                          bool writingThread, const OutputResources& resources) {
     if (writingThread) {
-        return std::make_unique<WritingThread>(destination, blockSize);
+        return std::make_unique<WritingThread>(destination, blockSize, TimeWaitedForAProcessor,
+                                               resources);
     }
-    return std::make_unique<DirectOutput>(destination, blockSize);
+    return std::make_unique<DirectOutput>(destination, blockSize, resources);
 }
 
 }  // namespace foldwright

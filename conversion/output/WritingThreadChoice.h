@@ -8,6 +8,7 @@
 #include "conversion/files/ByteSink.h"
 #include "conversion/files/FileSystem.h"
 #include "conversion/output/OutputBuffers.h"
+#include "conversion/output/OutputResources.h"
 
 namespace foldwright {
 
@@ -40,8 +41,11 @@ Processors ProcessorsNow();
 bool UsesWritingThread(WritingThreadChoice choice, const FileFacts& source,
                        std::optional<Processors> processors = std::nullopt);
 
-// The buffers through which a conversion writes to `destination`, in blocks of `blockSize`.
+// The buffers through which a conversion writes to `destination`, in blocks of `blockSize`,
+// taken from `resources`. Throws std::bad_alloc when not even one buffer can be had; a writing
+// thread that cannot start leaves the writes on the calling thread.
 std::unique_ptr<OutputBuffers> OpenOutput(ByteSink& destination, std::size_t blockSize,
-                                          bool writingThread);
+                                          bool writingThread,
+                                          const OutputResources& resources = {});
 
 }  // namespace foldwright

@@ -1038,5 +1038,91 @@ TEST_F(CliProcess, ReportsTheFileSizeLimitAsAFailedWriteOfAnIncompleteSaveFile) 
     EXPECT_LT(fs::file_size(destination), text.size()) << "the limit was not reached";
 }
 
+// Compares two large files without printing them.
+void ExpectSameBytes(const std::string& written, const std::string& expected) {
+    const std::string bytes = ReadFile(written);
+    const std::string wanted = ReadFile(expected);
+    EXPECT_EQ(bytes.size(), wanted.size());
+    EXPECT_TRUE(bytes == wanted) << written << " differs from " << expected;
+}
+
+// Runs the converter through `script` for bash, which has it as "$0" and `arguments` after it, as
+// a user without privileges, whom every limit binds: as the test's own user, or when the test
+// runs as root, through setpriv as a user of no account, who owns the test's folder and runs a
+// copy of the converter there (the build tree may be closed to others). Nothing when setpriv is
+// needed and missing.
+std::optional<Finished> RunUnprivileged(const TemporaryFolder& folder, const std::string& script,
+                                        const std::vector<std::string>& arguments) {
+    std::string program = "/bin/bash";
+    std::vector<std::string> command;
+    std::string cli = FOLDWRIGHT_CLI_PATH;
+    if (::geteuid() == 0) {
+        program = "/usr/bin/setpriv";
+        if (!fs::exists(program)) {
+            return std::nullopt;
+        }
+        constexpr unsigned NoAccount = 4242;
+        cli = (folder.path() / "foldwright-cli").string();
+        fs::copy_file(FOLDWRIGHT_CLI_PATH, cli);
+        EXPECT_EQ(::chown(folder.path().c_str(), NoAccount, NoAccount), 0);
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+            EXPECT_EQ(::chown(entry.path().c_str(), NoAccount, NoAccount), 0) << entry.path();
+        }
+        const std::string id = std::to_string(NoAccount);
+        command = {"--reuid=" + id, "--regid=" + id, "--clear-groups", "/bin/bash"};
+    }
+    command.insert(command.end(), {"-c", script, cli});
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    return Child(program, command, Streams{devNull.get()}).finish();
+}
+
+// A user allowed a single process may start no thread (EAGAIN): the writes that a thread would
+// have made stay on the converting thread, the same bytes, and the conversion succeeds.
+TEST_F(CliProcess, ConvertsOnOneThreadWhereNoThreadMayStart) {
+    const std::string large = LargeSource(folder);
+    const std::string unlimited = folder.file("unlimited.txt");
+    ASSERT_EQ(RunCli({large, unlimited}).status, 0);
+    folder.write("out.txt", OldDestination);
+#ifdef __SANITIZE_ADDRESS__
+    // The leak check at the end needs a thread of its own, which the limit forbids.
+    const std::string sanitizer =
+        "export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0; ";
+#else
+    const std::string sanitizer;
+#endif
+    const std::optional<Finished> finished = RunUnprivileged(
+        folder, sanitizer + "ulimit -u 1 && exec \"$0\" \"$@\"", {large, destination});
+    if (!finished) {
+        GTEST_SKIP() << "no setpriv here to run the converter without root's privileges";
+    }
+    EXPECT_EQ(finished->signal, 0);
+    EXPECT_EQ(finished->status, 0);
+    EXPECT_EQ(finished->err, "");
+    ExpectSameBytes(destination, unlimited);
+}
+
+// Under a small limit on the address space a thread's stack cannot be had, though the buffers
+// of one thread can: the conversion succeeds on one thread.
+TEST_F(CliProcess, ConvertsOnOneThreadUnderALimitOnTheAddressSpace) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer reserves more address space than the limit leaves";
+#endif
+    const std::string large = LargeSource(folder);
+    const std::string unlimited = folder.file("unlimited.txt");
+    ASSERT_EQ(RunCli({large, unlimited}).status, 0);
+    folder.write("out.txt", OldDestination);
+    const Descriptor devNull = OpenFile("/dev/null", O_RDONLY);
+    const Finished finished = Child("/bin/sh",
+                                    {"-c", "ulimit -v 12000 && exec \"$0\" \"$@\"",
+                                     FOLDWRIGHT_CLI_PATH, "-y", large, destination},
+                                    Streams{devNull.get()})
+                                  .finish();
+    EXPECT_EQ(finished.signal, 0);
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_EQ(finished.err, "");
+    ExpectSameBytes(destination, unlimited);
+}
+
 }  // namespace
 }  // namespace foldwright

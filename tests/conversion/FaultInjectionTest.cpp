@@ -4,12 +4,18 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <new>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "conversion/RunConversion.h"
 #include "conversion/files/posix/PosixFileSystem.h"
+#include "conversion/output/OutputResources.h"
+#include "conversion/output/WritingThread.h"
 #include "tests/support/NamedCase.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/ReferenceWrap.h"
@@ -31,6 +37,8 @@ struct Faults {
     bool writeReturnsZero = false;
     bool writesInterrupted = false;  // every other write fails with EINTR
     std::optional<std::size_t> readFailsAfter{};
+    // Bytes read before an allocation fails: memory runs out while the destination is written.
+    std::optional<std::size_t> memoryRunsOutAfter{};
     std::size_t longestRead = static_cast<std::size_t>(-1);  // short reads
     bool readsInterrupted = false;                           // every other read fails with EINTR
     int destinationCloseError = 0;
@@ -72,6 +80,9 @@ public:
             return Interrupted();
         }
         size = std::min(size, faults_.longestRead);
+        if (faults_.memoryRunsOutAfter && read_ >= *faults_.memoryRunsOutAfter) {
+            throw std::bad_alloc();
+        }
         if (faults_.readFailsAfter) {
             if (read_ >= *faults_.readFailsAfter) {
                 return Failure(EIO);
@@ -184,7 +195,8 @@ struct Attempt {
 class FaultInjection : public ::testing::Test {
 protected:
     Attempt Convert(const Faults& faults, const std::string& destinationPath,
-                    WritingThreadChoice writing = WritingThreadChoice::Never) {
+                    WritingThreadChoice writing = WritingThreadChoice::Never,
+                    const OutputResources& resources = {}) {
         FaultyFileSystem files(faults);
         RecordingMessageBoxService service;
         const ConversionOutcome outcome =
@@ -192,7 +204,8 @@ protected:
                           {.messageBox = service,
                            .files = files,
                            .blockSize = BlockSize,
-                           .writingThread = writing})
+                           .writingThread = writing,
+                           .outputResources = resources})
                 .outcome;
         return {outcome, service.shown, files.events, files.readBeforeFailedWrite};
     }
@@ -407,6 +420,107 @@ TEST_F(FaultInjection, ReportsAFullDeviceInTheMiddleOfALargeSource) {
         ExpectEveryFileClosedDestinationFirst(run.events);
         ASSERT_TRUE(run.readBeforeFailedWrite.has_value());
         EXPECT_LT(*run.readBeforeFailedWrite, text.size()) << "the failed write was not noticed";
+    }
+}
+
+// --- Memory and threads that the system cannot give ----------------------------------------
+
+// What the system cannot give a conversion's output.
+struct Shortage {
+    bool threadStarts = true;  // false: EAGAIN, as under a limit on the user's processes
+    int bufferFails = 0;       // the buffer (counted from 1) from which none can be had; 0: none
+};
+
+OutputResources Giving(const Shortage& shortage, int& made) {
+    OutputResources resources;
+    if (!shortage.threadStarts) {
+        resources.startThread = [](std::function<void()>) -> std::thread {
+            throw std::system_error(EAGAIN, std::generic_category(), "cannot start a thread");
+        };
+    }
+    resources.newBuffer = [failing = shortage.bufferFails, &made](std::size_t size) {
+        if (++made >= failing && failing > 0) {
+            throw std::bad_alloc();
+        }
+        return NewBuffer(size);
+    };
+    return resources;
+}
+
+struct ShortageCase {
+    const char* name;
+    WritingThreadChoice writing;
+    Shortage shortage;
+};
+
+void PrintTo(const ShortageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShortOfThreadsOrLaterBuffers : public FaultInjection,
+                                     public ::testing::WithParamInterface<ShortageCase> {};
+
+// The writing thread only makes the conversion faster: without it, or without the rest of its
+// ring, the converting thread writes the same bytes.
+TEST_P(ShortOfThreadsOrLaterBuffers, StillConvertEveryByteAndReportCompletion) {
+    folder.write("destination.txt", "older content");
+    int made = 0;
+    const Attempt run =
+        Convert(Faults{}, destination, GetParam().writing, Giving(GetParam().shortage, made));
+    EXPECT_EQ(run.outcome, ConversionOutcome::Converted);
+    ASSERT_EQ(run.shown.size(), 1u);
+    EXPECT_EQ(run.shown[0].text, "Conversion complete.");
+    EXPECT_EQ(ReadFile(destination), converted);
+    ExpectEveryFileClosedDestinationFirst(run.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Resources, ShortOfThreadsOrLaterBuffers,
+    ::testing::Values(
+        ShortageCase{"no_thread", WritingThreadChoice::Always, {.threadStarts = false}},
+        ShortageCase{"no_second_buffer", WritingThreadChoice::Always, {.bufferFails = 2}},
+        ShortageCase{"no_last_buffer_of_the_ring",
+                     WritingThreadChoice::Always,
+                     {.bufferFails = static_cast<int>(WritingThread::Slots)}},
+        ShortageCase{"no_thread_and_no_second_buffer",
+                     WritingThreadChoice::Always,
+                     {.threadStarts = false, .bufferFails = 2}},
+        ShortageCase{"no_thread_for_a_conversion_without_one",
+                     WritingThreadChoice::Never,
+                     {.threadStarts = false}}),
+    testing::NamedCase());
+
+// Without a single buffer nothing can be written: the conversion fails before the destination
+// is emptied, and says so.
+TEST_F(FaultInjection, ReportsThatNoBufferCouldBeHadAndKeepsTheDestination) {
+    for (const WritingThreadChoice writing : WaysOfWriting) {
+        SCOPED_TRACE(NameOf(writing));
+        folder.write("destination.txt", "older content");
+        int made = 0;
+        const Attempt run =
+            Convert(Faults{}, destination, writing, Giving({.bufferFails = 1}, made));
+        EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
+        ASSERT_EQ(run.shown.size(), 1u);
+        EXPECT_EQ(run.shown[0].text, "There was not enough memory to convert the source file " +
+                                         Quoted(source) + ". The save file " + Quoted(destination) +
+                                         " was not changed.");
+        EXPECT_EQ(ReadFile(destination), "older content");
+        ExpectEveryFileClosedDestinationFirst(run.events);
+    }
+}
+
+TEST_F(FaultInjection, ReportsMemoryThatRunsOutMidwayAsAnIncompleteSaveFile) {
+    for (const WritingThreadChoice writing : WaysOfWriting) {
+        SCOPED_TRACE(NameOf(writing));
+        const Attempt run = Convert(Faults{.memoryRunsOutAfter = 2000}, destination, writing);
+        EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
+        ASSERT_EQ(run.shown.size(), 1u);
+        EXPECT_EQ(run.shown[0].text, "There was not enough memory to convert the source file " +
+                                         Quoted(source) + ". The save file " + Quoted(destination) +
+                                         " is incomplete.");
+        const std::string kept = ReadFile(destination);
+        EXPECT_EQ(kept, converted.substr(0, kept.size()));
+        ExpectEveryFileClosedDestinationFirst(run.events);
     }
 }
 

@@ -133,6 +133,26 @@ TEST_P(SlowReader, GetsEachLineAsItComes) {
     EXPECT_EQ(result, ConversionOutcome::Converted);
 }
 
+// A long line that has not ended yet: the pieces already cut from it come out while the source
+// waits for the rest. The wrapping may keep the last bytes of a read for a while (a block that it
+// classifies whole), not the last hundred; of the rest, every line but the last is settled.
+TEST_P(SlowReader, GetsThePiecesOfAnUnfinishedLineBeforeItsRestComes) {
+    std::string words;
+    for (int i = 0; words.size() < 300; ++i) {
+        words += "piece" + std::to_string(i) + " ";
+    }
+    Send(words);
+    const std::string early = testing::ReferenceWrap(sent.substr(0, sent.size() - 100), 20).output;
+    const std::size_t settled = early.rfind("\r\n", early.size() - 3) + 2;
+    ASSERT_TRUE(Receive(output, early.substr(0, settled)));
+    Send("and its end\n");
+    ::close(input);
+    input = -1;
+    ASSERT_TRUE(Receive(output, testing::ReferenceWrap(sent, 20).output.substr(settled)));
+    conversion.join();
+    EXPECT_EQ(result, ConversionOutcome::Converted);
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, SlowReader, testing::WritingWays(), testing::NameOfWritingWay());
 
 }  // namespace

@@ -4,14 +4,20 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "conversion/files/FileError.h"
+#include "conversion/output/DirectOutput.h"
+#include "conversion/output/OutputResources.h"
 #include "conversion/output/Threads.h"
 #include "conversion/output/WritingThread.h"
 #include "conversion/output/WritingThreadChoice.h"
@@ -192,6 +198,99 @@ TEST(WritingThread, MakesTheWritesItselfWhereTheThreadsTakeTurnsToSleep) {
     EXPECT_TRUE(thread.writesHere());
     thread.finish();
     EXPECT_EQ(sink.bytes, expected);
+}
+
+// The machine turns crowded while the writing thread is still behind with its ring: the
+// converting thread must let it write what was handed over before it makes the next write.
+TEST(WritingThread, MakesTheWritesItselfOnlyAfterTheQueuedBuffersWhenTheMachineTurnsCrowded) {
+    SlowSink sink;
+    WritingThread thread(sink, 16, CrowdedWhileSet);
+    std::span<char> buffer = thread.first();
+    std::string expected;
+    bool cameHere = false;
+    for (int i = 0; i < 6 * Stretch; ++i) {
+        Crowded = i >= 40;
+        std::memset(buffer.data(), 'a' + i % 26, 16);
+        expected.append(16, static_cast<char>('a' + i % 26));
+        buffer = thread.handOver(16);
+        cameHere = cameHere || thread.writesHere();
+    }
+    Crowded = false;
+    thread.finish();
+    EXPECT_TRUE(cameHere) << "the converting thread never took the writes";
+    EXPECT_EQ(sink.bytes, expected);
+}
+
+// A system that has no thread to give (EAGAIN, as under a limit on the user's processes).
+std::thread NoThread(std::function<void()>) {
+    throw std::system_error(EAGAIN, std::generic_category(), "cannot start a thread");
+}
+
+// Buffers from the system until the `failing`th (counted from 1), which the system cannot give,
+// nor any after it.
+OutputResources BuffersUntil(int failing, int& made) {
+    OutputResources resources;
+    resources.newBuffer = [failing, &made](std::size_t size) {
+        if (++made >= failing) {
+            throw std::bad_alloc();
+        }
+        return NewBuffer(size);
+    };
+    return resources;
+}
+
+// The thread is only a way to go faster: without it every write is made on the converting
+// thread, the same bytes in the same order.
+TEST(WritingThread, MakesEveryWriteItselfWhenNoThreadCanStart) {
+    FailingSink sink(0);
+    WritingThread thread(sink, 16, TimeWaitedForAProcessor, {.startThread = NoThread});
+    EXPECT_TRUE(thread.writesHere());
+    HandOverLetters(thread, 3 * Stretch);
+    std::string expected;
+    for (int i = 0; i < 3 * Stretch; ++i) {
+        expected += std::string(16, static_cast<char>('a' + i % 26));
+    }
+    EXPECT_EQ(sink.bytes, expected);
+    EXPECT_EQ(sink.writesOnCaller, 3 * Stretch);
+}
+
+TEST(WritingThread, ThrowsWhenNotEvenTheFirstBufferCanBeHad) {
+    FailingSink sink(0);
+    int made = 0;
+    EXPECT_THROW(WritingThread(sink, 16, TimeWaitedForAProcessor, BuffersUntil(1, made)),
+                 std::bad_alloc);
+    EXPECT_EQ(sink.writes, 0);
+}
+
+// A buffer of the ring that cannot be had, while the slow writing thread still has the ones
+// before it to write: the converting thread makes the writes from then on, after those.
+class RingBufferThatCannotBeHad : public ::testing::TestWithParam<int> {};
+
+TEST_P(RingBufferThatCannotBeHad, LeavesTheWritesAfterTheQueuedOnesToTheConvertingThread) {
+    SlowSink sink;
+    int made = 0;
+    WritingThread thread(sink, 16, NeverWaited, BuffersUntil(GetParam(), made));
+    std::span<char> buffer = thread.first();
+    std::string expected;
+    for (int i = 0; i < 2 * Stretch; ++i) {
+        std::memset(buffer.data(), 'a' + i % 26, 16);
+        expected.append(16, static_cast<char>('a' + i % 26));
+        buffer = thread.handOver(16);
+    }
+    EXPECT_TRUE(thread.writesHere());
+    thread.finish();
+    EXPECT_EQ(sink.bytes, expected);
+    EXPECT_EQ(made, GetParam()) << "asked again for a buffer after one could not be had";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buffers, RingBufferThatCannotBeHad,
+                         ::testing::Range(2, static_cast<int>(WritingThread::Slots) + 1),
+                         [](const auto& i) { return "buffer_" + std::to_string(i.param); });
+
+TEST(DirectOutput, ThrowsWhenItsBufferCannotBeHad) {
+    FailingSink sink(0);
+    int made = 0;
+    EXPECT_THROW(DirectOutput(sink, 16, BuffersUntil(1, made)), std::bad_alloc);
 }
 
 // Records which signals are blocked on the thread that writes.
