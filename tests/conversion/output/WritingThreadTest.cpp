@@ -172,26 +172,35 @@ std::optional<std::chrono::nanoseconds> NeverWaited() {
     return std::chrono::nanoseconds{0};
 }
 
+// A system that keeps no count of the wait for a processor, as Windows.
+std::optional<std::chrono::nanoseconds> NoWaitClock() {
+    return std::nullopt;
+}
+
 // Where neither side keeps the other busy, each sleeps for the other in turn (the converting
 // thread for a buffer to fill, the writing thread for one to write), and the converting thread
-// takes the writes, though no wait for a processor says the machine is crowded.
+// takes the writes, though no wait for a processor says the machine is crowded, and also where
+// the system counts no such wait at all.
 TEST(WritingThread, MakesTheWritesItselfWhereTheThreadsTakeTurnsToSleep) {
-    SlowSink sink;
-    WritingThread thread(sink, 16, NeverWaited);
-    std::span<char> buffer = thread.first();
-    std::string expected;
-    for (int i = 0; i < 4 * Stretch && !thread.writesHere(); ++i) {
-        std::memset(buffer.data(), 'a' + i % 26, 16);
-        expected.append(16, static_cast<char>('a' + i % 26));
-        buffer = thread.handOver(16);
-        if (i % 8 == 7) {
-            // Long enough for the writing thread to write the ring empty and sleep.
-            std::this_thread::sleep_for(30 * WritingThread::SpinTime);
+    for (const WritingThread::ProcessorWait processorWait : {NeverWaited, NoWaitClock}) {
+        SCOPED_TRACE(processorWait == NoWaitClock ? "no wait clock" : "no wait");
+        SlowSink sink;
+        WritingThread thread(sink, 16, processorWait);
+        std::span<char> buffer = thread.first();
+        std::string expected;
+        for (int i = 0; i < 4 * Stretch && !thread.writesHere(); ++i) {
+            std::memset(buffer.data(), 'a' + i % 26, 16);
+            expected.append(16, static_cast<char>('a' + i % 26));
+            buffer = thread.handOver(16);
+            if (i % 8 == 7) {
+                // Long enough for the writing thread to write the ring empty and sleep.
+                std::this_thread::sleep_for(30 * WritingThread::SpinTime);
+            }
         }
+        EXPECT_TRUE(thread.writesHere());
+        thread.finish();
+        EXPECT_EQ(sink.bytes, expected);
     }
-    EXPECT_TRUE(thread.writesHere());
-    thread.finish();
-    EXPECT_EQ(sink.bytes, expected);
 }
 
 // Records which signals are blocked on the thread that writes.
