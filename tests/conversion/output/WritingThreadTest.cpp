@@ -255,6 +255,9 @@ TEST(WritingThreadChoice, AutomaticallyOnlyWithAProcessorToSpare) {
     EXPECT_TRUE(uses({4, 4, 3}));
     EXPECT_TRUE(uses({2, 15, 9})) << "pinned to two of a machine with processors to spare";
     EXPECT_TRUE(uses({4, 4, std::nullopt})) << "a system that does not say";
+    EXPECT_FALSE(uses({2, 15, 3, 2})) << "pinned to two processors, another thread on one";
+    EXPECT_FALSE(uses({2, 15, 15, 1})) << "pinned to two idle ones of a machine fully taken";
+    EXPECT_TRUE(uses({2, 15, 3, 1})) << "pinned to two processors that only this one uses";
 }
 
 // Linux says both counts that the choice and the crowding judge go by.
@@ -284,6 +287,68 @@ TEST(WritingThreadChoice, AutomaticallyNoneWhenPinnedToOneProcessor) {
     EXPECT_EQ(pinned, 1u);
     EXPECT_FALSE(threaded);
     EXPECT_EQ(AvailableProcessors(), static_cast<unsigned>(CPU_COUNT(&allowed)));
+}
+
+// A thread that keeps a processor busy until it goes.
+class BusyLoop {
+public:
+    explicit BusyLoop(std::size_t processor)
+        : thread_([this, processor] {
+              cpu_set_t one;
+              CPU_ZERO(&one);
+              CPU_SET(processor, &one);
+              ::pthread_setaffinity_np(::pthread_self(), sizeof one, &one);
+              running_ = true;
+              while (!stop_) {
+              }
+          }) {
+        while (!running_) {
+            std::this_thread::yield();
+        }
+    }
+    ~BusyLoop() {
+        stop_ = true;
+        thread_.join();
+    }
+    BusyLoop(const BusyLoop&) = delete;
+    BusyLoop& operator=(const BusyLoop&) = delete;
+
+private:
+    std::atomic<bool> running_{false};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Pinned to two processors of which a busy loop takes one, a writing thread would share a
+// processor with the converting thread or the loop, however idle the rest of the machine.
+TEST(WritingThreadChoice, AutomaticallyNoneWhenAThreadTakesOneOfTwoPinnedProcessors) {
+    cpu_set_t allowed;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::vector<std::size_t> processors;
+    for (std::size_t processor = 0; processor < CPU_SETSIZE && processors.size() < 2; ++processor) {
+        if (CPU_ISSET(processor, &allowed)) {
+            processors.push_back(processor);
+        }
+    }
+    if (processors.size() < 2) {
+        GTEST_SKIP() << "one processor to run on";
+    }
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    CPU_SET(processors[0], &two);
+    CPU_SET(processors[1], &two);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof two, &two), 0);
+    std::optional<unsigned> runnable;
+    bool threaded = true;
+    {
+        const BusyLoop loop(processors[1]);
+        runnable = RunnableThreadsOnAvailableProcessors();
+        threaded = UsesWritingThread(WritingThreadChoice::Automatic, LargeFile);
+    }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof allowed, &allowed), 0);
+    ASSERT_TRUE(runnable.has_value()) << "from /proc/*/task/*/stat";
+    EXPECT_GE(*runnable, 2u) << "this thread and the loop";
+    EXPECT_FALSE(threaded);
 }
 
 }  // namespace
