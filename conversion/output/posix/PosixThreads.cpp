@@ -1,4 +1,5 @@
 #include "conversion/output/Threads.h"
+#include "conversion/output/posix/ThreadStat.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -64,6 +65,28 @@ std::optional<unsigned> RunnableThreads() {
 #endif
 }
 
+// The state is the third field, the processor the 39th. The second, the name, is in
+// parentheses and may hold blanks and parentheses of its own, so the fields are counted from the
+// last closing parenthesis.
+std::optional<unsigned> ProcessorOfRunnableThread(std::string_view stat) {
+    const std::size_t nameEnd = stat.rfind(") ");
+    if (nameEnd == std::string_view::npos || nameEnd + 2 >= stat.size() ||
+        stat[nameEnd + 2] != 'R') {
+        return std::nullopt;
+    }
+    const char* const end = stat.data() + stat.size();
+    const char* next = stat.data() + nameEnd + 2;
+    for (int field = 3; field < 39 && next != end; ++field) {
+        next = std::find(next, end, ' ');
+        next += next != end ? 1 : 0;
+    }
+    unsigned processor = 0;
+    if (std::from_chars(next, end, processor).ec != std::errc()) {
+        return std::nullopt;
+    }
+    return processor;
+}
+
 #ifdef __linux__
 namespace {
 
@@ -88,9 +111,8 @@ void ForEachNumberedEntry(int at, const char* path, Visit visit) {
     ::closedir(entries);
 }
 
-// Whether the thread whose stat file is `path` (relative to `at`) is running or ready to run
-// (state R) on a processor of `allowed`: the one it runs or waits on is the 39th field. The
-// second field, the name, is in parentheses and may hold blanks and parentheses of its own.
+// Whether the thread whose stat file is `path` (relative to `at`) runs or waits to run on a
+// processor of `allowed`.
 bool RunnableOn(int at, const char* path, const cpu_set_t& allowed) {
     const int file = ::openat(at, path, O_RDONLY | O_CLOEXEC);
     if (file < 0) {
@@ -99,21 +121,9 @@ bool RunnableOn(int at, const char* path, const cpu_set_t& allowed) {
     char text[1024];
     const ssize_t size = ::read(file, text, sizeof text);
     ::close(file);
-    const std::string_view stat(text, static_cast<std::size_t>(std::max<ssize_t>(size, 0)));
-    const std::size_t nameEnd = stat.rfind(") ");
-    if (nameEnd == std::string_view::npos || nameEnd + 2 >= stat.size() ||
-        stat[nameEnd + 2] != 'R') {
-        return false;
-    }
-    const char* const end = stat.data() + stat.size();
-    const char* next = stat.data() + nameEnd + 2;
-    for (int field = 3; field < 39 && next != end; ++field) {
-        next = std::find(next, end, ' ');
-        next += next != end ? 1 : 0;
-    }
-    unsigned processor = 0;
-    return std::from_chars(next, end, processor).ec == std::errc() && processor < CPU_SETSIZE &&
-           CPU_ISSET(processor, &allowed);
+    const auto processor = ProcessorOfRunnableThread(
+        std::string_view(text, static_cast<std::size_t>(std::max<ssize_t>(size, 0))));
+    return processor && *processor < CPU_SETSIZE && CPU_ISSET(*processor, &allowed);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "conversion/output/Threads.h"
 #include "conversion/output/WritingThread.h"
 #include "conversion/output/WritingThreadChoice.h"
+#include "conversion/output/posix/ThreadStat.h"
 
 namespace foldwright {
 namespace {
@@ -287,6 +290,44 @@ TEST(WritingThreadChoice, AutomaticallyNoneWhenPinnedToOneProcessor) {
     EXPECT_EQ(pinned, 1u);
     EXPECT_FALSE(threaded);
     EXPECT_EQ(AvailableProcessors(), static_cast<unsigned>(CPU_COUNT(&allowed)));
+}
+
+// A thread's stat file as Linux writes it: its number, its name in parentheses, its state, 35
+// more fields, the processor (the 39th) and 13 more.
+std::string StatLine(const std::string& name, char state, const std::string& processor) {
+    std::string line = "4242 (" + name + ") " + state;
+    for (int field = 4; field < 39; ++field) {
+        line += " " + std::to_string(field);
+    }
+    line += " " + processor;
+    for (int field = 40; field <= 52; ++field) {
+        line += " 0";
+    }
+    return line + "\n";
+}
+
+TEST(ThreadStat, GivesTheProcessorOfARunnableThreadOnly) {
+    struct Case {
+        const char* what;
+        std::string stat;
+        std::optional<unsigned> processor;
+    };
+    const Case cases[] = {
+        {"running or ready", StatLine("cc1plus", 'R', "13"), 13},
+        {"asleep", StatLine("cc1plus", 'S', "13"), std::nullopt},
+        {"waiting for the disk", StatLine("cc1plus", 'D', "2"), std::nullopt},
+        {"a name with blanks and parentheses", StatLine("a) S (b", 'R', "7"), 7},
+        {"asleep, a name that looks running", StatLine("x) R 1 (y", 'S', "7"), std::nullopt},
+        {"cut before the processor", StatLine("cc1plus", 'R', "13").substr(0, 40), std::nullopt},
+        {"no name", "4242 R 1 2 3", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProcessorOfRunnableThread(c.stat), c.processor) << c.what;
+    }
+    // This thread runs while it reads its own.
+    std::ifstream own("/proc/thread-self/stat");
+    const std::string text((std::istreambuf_iterator<char>(own)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(ProcessorOfRunnableThread(text).has_value()) << text;
 }
 
 // A thread that keeps a processor busy until it goes.
