@@ -17,9 +17,9 @@ namespace foldwright {
 enum class WritingThreadChoice {
     // A thread when it can help: more than one processor to run on, a processor to spare among
     // them and in the machine (fewer threads ready to run than processors, where the system
-    // says), and a regular source of at least SmallSourceSize bytes. A pipe, a terminal or another
-    // device
-    // runs on one thread, so that a failed write is told before a read that may wait for ever.
+    // says), and a regular source of at least SmallSourceSize bytes. A pipe, a terminal or
+    // another device runs on one thread, so that a failed write is told before a read that may
+    // wait for ever.
     Automatic,
     Never,
     Always,
