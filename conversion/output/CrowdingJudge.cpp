@@ -6,8 +6,11 @@ namespace foldwright {
 
 bool CrowdingJudge::judge(Clock::time_point now, std::optional<std::chrono::nanoseconds> waited,
                           bool tookTurnsToSleep) {
-    if (stretchStart_ && waited && waitedAtStart_) {
-        take(tookTurnsToSleep || (*waited - *waitedAtStart_) * CrowdedShare > now - *stretchStart_);
+    if (stretchStart_) {
+        // Where the wait is not known at both ends of the stretch, the turns decide alone.
+        const bool waitedLong = waited && waitedAtStart_ &&
+                                (*waited - *waitedAtStart_) * CrowdedShare > now - *stretchStart_;
+        take(tookTurnsToSleep || waitedLong);
     }
     stretchStart_ = now;
     waitedAtStart_ = waited;

@@ -12,8 +12,9 @@ namespace foldwright {
 // one CrowdedShare of it, or when the two threads each had to sleep for the other in it: in a
 // virtual machine whose host has fewer processors to give than its guest runs, a processor taken
 // away by the host is no wait that the guest counts, but the thread that hands work over waits,
-// and each side's watching takes time from the other. The first call only starts the first
-// stretch: whatever came before it (starting a thread, say) is not judged.
+// and each side's watching takes time from the other. Where the system keeps no count of the
+// wait (Windows), the turns decide alone. The first call only starts the first stretch: whatever
+// came before it (starting a thread, say) is not judged.
 //
 // Two crowded stretches in a row make the machine crowded. It counts as calm again after as many
 // calm stretches in a row as it takes, which start at two and double, up to MostToCalm, each
@@ -28,7 +29,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Ends a stretch at `now`, when the thread had waited `waited` in all (nothing where the
-    // system does not say, which is never crowded) and, in the stretch, the two threads each
+    // system does not say, which counts as no wait) and, in the stretch, the two threads each
     // slept for the other or not (`tookTurnsToSleep`), and returns the verdict.
     bool judge(Clock::time_point now, std::optional<std::chrono::nanoseconds> waited,
                bool tookTurnsToSleep = false);

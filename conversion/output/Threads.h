@@ -15,6 +15,10 @@ unsigned AvailableProcessors();
 // caller included, where the system says.
 std::optional<unsigned> RunnableThreads();
 
+// How many threads are running or ready to run on the processors that this process may run on
+// (its affinity), the caller included, where the system says.
+std::optional<unsigned> RunnableThreadsOnAvailableProcessors();
+
 // How long the calling thread has been ready to run but waited for a processor, since it
 // started; nothing where the system does not say.
 std::optional<std::chrono::nanoseconds> TimeWaitedForAProcessor();

@@ -17,22 +17,42 @@ void PauseBriefly() {
 #endif
 }
 
-// Watches `ready` for up to WritingThread::SpinTime, then sleeps on `changed` until it holds,
-// which it counts in `slept`.
-template <typename Ready, typename Count>
-void Await(std::mutex& mutex, std::condition_variable& changed, Count& slept, Ready ready) {
-    const auto deadline = std::chrono::steady_clock::now() + WritingThread::SpinTime;
+// Whether `ready` holds before `deadline`, watched with the processor's pause hint.
+template <typename Ready>
+bool WatchUntil(std::chrono::steady_clock::time_point deadline, Ready ready) {
     do {
         for (int i = 0; i < 64; ++i) {
             if (ready()) {
-                return;
+                return true;
             }
             PauseBriefly();
         }
     } while (std::chrono::steady_clock::now() < deadline);
-    slept = slept + 1;  // the count is the sleeper's own: no other thread adds to it
-    std::unique_lock lock(mutex);
-    changed.wait(lock, ready);
+    return false;
+}
+
+// Returns once `ready` holds: watched for up to WritingThread::SpinTime where `watches` says so,
+// then asleep on `changed`. A wait longer than the watching time is counted in `slept`, and
+// the next wait sleeps at once: a side that waits long for the other (a slow reader at the end
+// of a pipe, a slow disk) would only burn the time it watches, once per buffer.
+template <typename Ready, typename Count>
+void Await(std::mutex& mutex, std::condition_variable& changed, bool& watches, Count& slept,
+           Ready ready) {
+    if (ready()) {
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (watches && WatchUntil(start + WritingThread::SpinTime, ready)) {
+        return;
+    }
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, ready);
+    }
+    watches = std::chrono::steady_clock::now() - start <= WritingThread::SpinTime;
+    if (!watches) {
+        slept = slept + 1;  // the count is the sleeper's own: no other thread adds to it
+    }
 }
 
 }  // namespace
@@ -73,7 +93,7 @@ void WritingThread::stop() {
 // Whether a buffer waits to be written; false once none does and none will.
 bool WritingThread::awaitWork() {
     const std::uint64_t done = done_.load(std::memory_order_relaxed);
-    Await(mutex_, handedOver_, writingSlept_, [&] {
+    Await(mutex_, handedOver_, writingWatches_, writingSlept_, [&] {
         return queued_.load(std::memory_order_acquire) != done ||
                closing_.load(std::memory_order_acquire);
     });
@@ -106,7 +126,7 @@ void WritingThread::writeHandedOver() {
 // Returns once the writing thread has written the buffers numbered below `upTo`; throws the
 // failure if it failed first.
 void WritingThread::awaitWritten(std::uint64_t upTo) {
-    Await(mutex_, written_, convertingSlept_, [&] {
+    Await(mutex_, written_, convertingWatches_, convertingSlept_, [&] {
         return done_.load(std::memory_order_acquire) >= upTo ||
                failed_.load(std::memory_order_acquire);
     });

@@ -34,9 +34,11 @@ namespace foldwright {
 //
 // Each side waits for the other by watching the counts for up to SpinTime before it sleeps: a
 // side that sleeps and is woken for every buffer costs more than the thread saves, most of all in
-// a virtual machine, where waking an idle processor is dear. Where the machine is crowded (see
-// CrowdingJudge, which judges every HandOversPerCheck hand-overs), the converting thread lets
-// the writing thread finish what it has and makes the writes itself until it is crowded no more.
+// a virtual machine, where waking an idle processor is dear. It watches only while its waits end
+// within that time: after a longer one it sleeps at once, until a wait is short again. Where the
+// machine is crowded (see CrowdingJudge, which judges every HandOversPerCheck hand-overs), the
+// converting thread lets the writing thread finish what it has and makes the writes itself until it
+// is crowded no more.
 //
 // The thread only makes the conversion faster: where it cannot start, or a buffer of the ring
 // cannot be had, the converting thread makes every write from then on, after those handed over
@@ -93,8 +95,11 @@ private:
     std::vector<std::size_t> sizes_;
     std::atomic<std::uint64_t> queued_{0};
     std::atomic<std::uint64_t> done_{0};
-    // Times each side has slept for the other, since the judge last looked (the converting
-    // thread's own count), and in all (the writing thread's).
+    // Whether each side's last wait ended within SpinTime, its own.
+    bool convertingWatches_ = true;
+    bool writingWatches_ = true;
+    // Times each side has waited longer than SpinTime for the other, since the judge last
+    // looked (the converting thread's own count), and in all (the writing thread's).
     std::uint32_t convertingSlept_ = 0;
     std::atomic<std::uint32_t> writingSlept_{0};
     std::uint32_t writingSleptBefore_ = 0;

@@ -16,10 +16,11 @@ namespace foldwright {
 // the source on the calling thread. Either way the same bytes reach the same files in the same
 // order, and the caller sees the same messages and outcomes.
 enum class WritingThreadChoice {
-    // A thread when it can help: more than one processor to run on, a machine with a processor
-    // to spare (fewer threads ready to run than processors, where the system says), and a
-    // regular source of at least SmallSourceSize bytes. A pipe, a terminal or another device
-    // runs on one thread, so that a failed write is told before a read that may wait for ever.
+    // A thread when it can help: more than one processor to run on, a processor to spare among
+    // them and in the machine (fewer threads ready to run than processors, where the system
+    // says), and a regular source of at least SmallSourceSize bytes. A pipe, a terminal or
+    // another device runs on one thread, so that a failed write is told before a read that may
+    // wait for ever.
     Automatic,
     Never,
     Always,
@@ -33,6 +34,8 @@ struct Processors {
     unsigned available;                // to this process: its affinity
     unsigned online;                   // in the machine
     std::optional<unsigned> runnable;  // threads running or ready to run, this one included
+    // The same on the available processors, asked only where they are fewer than those online.
+    std::optional<unsigned> runnableOnAvailable = std::nullopt;
 };
 Processors ProcessorsNow();
 

@@ -20,6 +20,11 @@ std::optional<unsigned> RunnableThreads() {
     return std::nullopt;
 }
 
+// Nor this one.
+std::optional<unsigned> RunnableThreadsOnAvailableProcessors() {
+    return std::nullopt;
+}
+
 // Windows keeps no such count where a program can read it.
 std::optional<std::chrono::nanoseconds> TimeWaitedForAProcessor() {
     return std::nullopt;

@@ -15,7 +15,8 @@ constexpr microseconds Stretch{10000};
 
 // A history of stretches of 10 ms each, one letter per stretch: `c` crowded (the thread waited
 // 1.26 ms, just over an eighth), `q` quiet (1.25 ms, an eighth exactly), `t` quiet but with the
-// two threads each sleeping for the other, `n` a stretch at whose end the system says nothing;
+// two threads each sleeping for the other, `n` a stretch at whose end the system says nothing,
+// `u` the same with the two threads each sleeping for the other (a system with no wait clock);
 // and the verdict after each, `T` crowded and `-` not.
 struct CrowdingCase {
     const char* name;
@@ -38,8 +39,9 @@ std::string Verdicts(const std::string& stretches) {
     for (const char stretch : stretches) {
         now += Stretch;
         waited += microseconds(stretch == 'c' ? 1260 : 1250);
-        const bool crowded = stretch == 'n' ? judge.judge(now, std::nullopt)
-                                            : judge.judge(now, waited, stretch == 't');
+        const bool crowded = stretch == 'n' || stretch == 'u'
+                                 ? judge.judge(now, std::nullopt, stretch == 'u')
+                                 : judge.judge(now, waited, stretch == 't');
         verdicts += crowded ? 'T' : '-';
     }
     return verdicts;
@@ -69,8 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdingCase{"a_long_calm_spell_forgives", "ccqqccqqqqqqqqqqqqqqqqqqqqccqq",
                      "-TT--TTTT------------------TT-"},
         CrowdingCase{"the_system_saying_nothing_is_never_crowded", "nnnn", "----"},
-        // A stretch that ends without a count, and the next one after it, are not judged.
-        CrowdingCase{"a_stretch_without_a_count_is_not_judged", "cncc", "---T"}),
+        // Without a count at both ends, the wait of a stretch is unknown: that stretch and the
+        // next one are judged on their turns alone.
+        CrowdingCase{"a_wait_counts_only_where_known_at_both_ends", "cnccc", "----T"},
+        // Where the system keeps no count of the wait, turns taken to sleep still decide.
+        CrowdingCase{"without_a_wait_clock_the_turns_decide_alone", "nuunnn", "--TT--"}),
     testing::NamedCase());
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@
 #include "conversion/output/Threads.h"
 #include "conversion/output/WritingThread.h"
 #include "conversion/output/WritingThreadChoice.h"
+#include "conversion/output/posix/ThreadStat.h"
 
 namespace foldwright {
 namespace {
@@ -178,26 +181,35 @@ std::optional<std::chrono::nanoseconds> NeverWaited() {
     return std::chrono::nanoseconds{0};
 }
 
+// A system that keeps no count of the wait for a processor, as Windows.
+std::optional<std::chrono::nanoseconds> NoWaitClock() {
+    return std::nullopt;
+}
+
 // Where neither side keeps the other busy, each sleeps for the other in turn (the converting
 // thread for a buffer to fill, the writing thread for one to write), and the converting thread
-// takes the writes, though no wait for a processor says the machine is crowded.
+// takes the writes, though no wait for a processor says the machine is crowded, and also where
+// the system counts no such wait at all.
 TEST(WritingThread, MakesTheWritesItselfWhereTheThreadsTakeTurnsToSleep) {
-    SlowSink sink;
-    WritingThread thread(sink, 16, NeverWaited);
-    std::span<char> buffer = thread.first();
-    std::string expected;
-    for (int i = 0; i < 4 * Stretch && !thread.writesHere(); ++i) {
-        std::memset(buffer.data(), 'a' + i % 26, 16);
-        expected.append(16, static_cast<char>('a' + i % 26));
-        buffer = thread.handOver(16);
-        if (i % 8 == 7) {
-            // Long enough for the writing thread to write the ring empty and sleep.
-            std::this_thread::sleep_for(30 * WritingThread::SpinTime);
+    for (const WritingThread::ProcessorWait processorWait : {NeverWaited, NoWaitClock}) {
+        SCOPED_TRACE(processorWait == NoWaitClock ? "no wait clock" : "no wait");
+        SlowSink sink;
+        WritingThread thread(sink, 16, processorWait);
+        std::span<char> buffer = thread.first();
+        std::string expected;
+        for (int i = 0; i < 4 * Stretch && !thread.writesHere(); ++i) {
+            std::memset(buffer.data(), 'a' + i % 26, 16);
+            expected.append(16, static_cast<char>('a' + i % 26));
+            buffer = thread.handOver(16);
+            if (i % 8 == 7) {
+                // Long enough for the writing thread to write the ring empty and sleep.
+                std::this_thread::sleep_for(30 * WritingThread::SpinTime);
+            }
         }
+        EXPECT_TRUE(thread.writesHere());
+        thread.finish();
+        EXPECT_EQ(sink.bytes, expected);
     }
-    EXPECT_TRUE(thread.writesHere());
-    thread.finish();
-    EXPECT_EQ(sink.bytes, expected);
 }
 
 // The machine turns crowded while the writing thread is still behind with its ring: the
@@ -345,6 +357,9 @@ TEST(WritingThreadChoice, AutomaticallyOnlyWithAProcessorToSpare) {
     EXPECT_TRUE(uses({4, 4, 3}));
     EXPECT_TRUE(uses({2, 15, 9})) << "pinned to two of a machine with processors to spare";
     EXPECT_TRUE(uses({4, 4, std::nullopt})) << "a system that does not say";
+    EXPECT_FALSE(uses({2, 15, 3, 2})) << "pinned to two processors, another thread on one";
+    EXPECT_FALSE(uses({2, 15, 15, 1})) << "pinned to two idle ones of a machine fully taken";
+    EXPECT_TRUE(uses({2, 15, 3, 1})) << "pinned to two processors that only this one uses";
 }
 
 // Linux says both counts that the choice and the crowding judge go by.
@@ -374,6 +389,106 @@ TEST(WritingThreadChoice, AutomaticallyNoneWhenPinnedToOneProcessor) {
     EXPECT_EQ(pinned, 1u);
     EXPECT_FALSE(threaded);
     EXPECT_EQ(AvailableProcessors(), static_cast<unsigned>(CPU_COUNT(&allowed)));
+}
+
+// A thread's stat file as Linux writes it: its number, its name in parentheses, its state, 35
+// more fields, the processor (the 39th) and 13 more.
+std::string StatLine(const std::string& name, char state, const std::string& processor) {
+    std::string line = "4242 (" + name + ") " + state;
+    for (int field = 4; field < 39; ++field) {
+        line += " " + std::to_string(field);
+    }
+    line += " " + processor;
+    for (int field = 40; field <= 52; ++field) {
+        line += " 0";
+    }
+    return line + "\n";
+}
+
+TEST(ThreadStat, GivesTheProcessorOfARunnableThreadOnly) {
+    struct Case {
+        const char* what;
+        std::string stat;
+        std::optional<unsigned> processor;
+    };
+    const Case cases[] = {
+        {"running or ready", StatLine("cc1plus", 'R', "13"), 13},
+        {"asleep", StatLine("cc1plus", 'S', "13"), std::nullopt},
+        {"waiting for the disk", StatLine("cc1plus", 'D', "2"), std::nullopt},
+        {"a name with blanks and parentheses", StatLine("a) S (b", 'R', "7"), 7},
+        {"asleep, a name that looks running", StatLine("x) R 1 (y", 'S', "7"), std::nullopt},
+        {"cut before the processor", StatLine("cc1plus", 'R', "13").substr(0, 40), std::nullopt},
+        {"no name", "4242 R 1 2 3", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProcessorOfRunnableThread(c.stat), c.processor) << c.what;
+    }
+    // This thread runs while it reads its own.
+    std::ifstream own("/proc/thread-self/stat");
+    const std::string text((std::istreambuf_iterator<char>(own)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(ProcessorOfRunnableThread(text).has_value()) << text;
+}
+
+// A thread that keeps a processor busy until it goes.
+class BusyLoop {
+public:
+    explicit BusyLoop(std::size_t processor)
+        : thread_([this, processor] {
+              cpu_set_t one;
+              CPU_ZERO(&one);
+              CPU_SET(processor, &one);
+              ::pthread_setaffinity_np(::pthread_self(), sizeof one, &one);
+              running_ = true;
+              while (!stop_) {
+              }
+          }) {
+        while (!running_) {
+            std::this_thread::yield();
+        }
+    }
+    ~BusyLoop() {
+        stop_ = true;
+        thread_.join();
+    }
+    BusyLoop(const BusyLoop&) = delete;
+    BusyLoop& operator=(const BusyLoop&) = delete;
+
+private:
+    std::atomic<bool> running_{false};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Pinned to two processors of which a busy loop takes one, a writing thread would share a
+// processor with the converting thread or the loop, however idle the rest of the machine.
+TEST(WritingThreadChoice, AutomaticallyNoneWhenAThreadTakesOneOfTwoPinnedProcessors) {
+    cpu_set_t allowed;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::vector<std::size_t> processors;
+    for (std::size_t processor = 0; processor < CPU_SETSIZE && processors.size() < 2; ++processor) {
+        if (CPU_ISSET(processor, &allowed)) {
+            processors.push_back(processor);
+        }
+    }
+    if (processors.size() < 2) {
+        GTEST_SKIP() << "one processor to run on";
+    }
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    CPU_SET(processors[0], &two);
+    CPU_SET(processors[1], &two);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof two, &two), 0);
+    std::optional<unsigned> runnable;
+    bool threaded = true;
+    {
+        const BusyLoop loop(processors[1]);
+        runnable = RunnableThreadsOnAvailableProcessors();
+        threaded = UsesWritingThread(WritingThreadChoice::Automatic, LargeFile);
+    }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof allowed, &allowed), 0);
+    ASSERT_TRUE(runnable.has_value()) << "from /proc/*/task/*/stat";
+    EXPECT_GE(*runnable, 2u) << "this thread and the loop";
+    EXPECT_FALSE(threaded);
 }
 
 }  // namespace
