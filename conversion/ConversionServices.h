@@ -34,6 +34,9 @@ struct ConversionServices {
     std::size_t blockSize = TextReader::DefaultBlockSize;
     // Tests and benchmarks force either way.
     WritingThreadChoice writingThread = WritingThreadChoice::Automatic;
+    // A new copy is flushed to the storage before it takes the destination's place, and the
+    // folder after, so that a power cut finds the old or the new destination whole.
+    bool durable = true;
 };
 
 }  // namespace foldwright

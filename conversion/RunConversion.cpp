@@ -5,6 +5,7 @@
 #include "conversion/Messages.h"
 #include "conversion/ProgressMeter.h"
 #include "conversion/files/DestinationFile.h"
+#include "conversion/files/DestinationSuperseded.h"
 #include "conversion/files/FileError.h"
 #include "conversion/files/SourceChanged.h"
 #include "conversion/files/SourceFile.h"
@@ -114,8 +115,8 @@ std::optional<Refusal> Conversion::openSource() {
     return std::nullopt;
 }
 
-// Opens the destination without emptying it, makes sure it is neither the source nor held by
-// another conversion, and only then empties it.
+// Opens the destination without changing it, makes sure it is neither the source nor held by
+// another conversion, and only then decides how it is written.
 std::optional<Refusal> Conversion::openDestination() {
     try {
         destination_.emplace(request_.destination, services_.files);
@@ -125,6 +126,7 @@ std::optional<Refusal> Conversion::openDestination() {
         if (!destination_->lockForWriting()) {
             return Refusal{ConversionOutcome::InUse, messages::DestinationInUse(shownDestination_)};
         }
+        destination_->chooseWay();
     } catch (const FileError& error) {
         return Failure(messages::CannotOpenDestination(shownDestination_, error));
     }
@@ -140,12 +142,18 @@ bool Conversion::isSource(const DestinationFile& destination) const {
            SameStoredFile(written, source_->facts());
 }
 
-// Tells the observer, if there is one, for as long as the destination is incomplete.
+// Tells the observer, if there is one, for as long as the destination is being written.
 class IncompleteDestination {
 public:
-    explicit IncompleteDestination(ConversionObserver* observer) : observer_(observer) {
+    IncompleteDestination(ConversionObserver* observer, const WritingWay& way)
+        : observer_(observer) {
         if (observer_ != nullptr) {
-            observer_->destinationEmptying();
+            observer_->destinationWriting(way);
+        }
+    }
+    void replacing() const {
+        if (observer_ != nullptr) {
+            observer_->destinationReplacing();
         }
     }
     ~IncompleteDestination() {
@@ -163,10 +171,11 @@ private:
 ConversionResult Conversion::convert() {
     std::optional<std::string> failure;
     WrapResult result;
+    const WritingWay::Kind way = destination_->way().kind;
     {
-        const IncompleteDestination incomplete(services_.observer);
+        const IncompleteDestination incomplete(services_.observer, destination_->way());
         try {
-            destination_->empty();
+            destination_->startWriting();
         } catch (const FileError& error) {
             destination_.reset();
             failure = messages::CannotOpenDestination(shownDestination_, error);
@@ -183,12 +192,15 @@ ConversionResult Conversion::convert() {
                 result = writing.wrap(*reader_, request_.width);
                 writer.flush();
                 output->finish();
-                destination_->close();
+                incomplete.replacing();
+                destination_->finish(services_.durable);
             }
         } catch (const FileError& error) {
-            failure = messages::ConversionFailed(shownSource_, shownDestination_, error);
+            failure = messages::ConversionFailed(shownSource_, shownDestination_, error, way);
         } catch (const SourceChanged&) {
-            failure = messages::SourceChangedWhileConverting(shownSource_, shownDestination_);
+            failure = messages::SourceChangedWhileConverting(shownSource_, shownDestination_, way);
+        } catch (const DestinationSuperseded&) {
+            failure = messages::SaveFileSuperseded(shownDestination_, way);
         }
         destination_.reset();
     }

@@ -433,7 +433,7 @@ SystemResult ScriptedFileSystem::close(FileHandle file) {
     return {};
 }
 
-void ScriptedFileSystem::destinationEmptying() {
+void ScriptedFileSystem::destinationWriting(const WritingWay&) {
     const std::lock_guard guard(mutex_);
     if (!isOpen(Role::Destination)) {
         Violation("the destination was announced as incomplete while it was not open");

@@ -110,7 +110,7 @@ public:
     SystemResult close(FileHandle file) override;
     std::string reason(int code) const override;
 
-    void destinationEmptying() override;
+    void destinationWriting(const WritingWay& way) override;
     void progressed(const ConversionProgress& progress) override;
     void destinationReleased() override;
 
