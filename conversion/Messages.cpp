@@ -104,4 +104,8 @@ std::string SaveFileSuperseded(std::string_view path, WritingWay::Kind way) {
            " while the conversion ran. Its file was kept; the converted text was not saved.";
 }
 
+std::string SaveFileHeldOpen(std::string_view path) {
+    return "The save file " + Quoted(path) + " is in use by another program; it was not changed.";
+}
+
 }  // namespace foldwright::messages

@@ -45,6 +45,8 @@ std::string SourceChangedWhileConverting(std::string_view sourcePath,
 // Another program saved a file at the save file's path while the conversion ran, so the new
 // copy did not take its place.
 std::string SaveFileSuperseded(std::string_view path, WritingWay::Kind way);
+// Another program holds the save file open so that its new copy could not take its place.
+std::string SaveFileHeldOpen(std::string_view path);
 
 }  // namespace messages
 

@@ -5,6 +5,7 @@
 #include "conversion/Messages.h"
 #include "conversion/ProgressMeter.h"
 #include "conversion/files/DestinationFile.h"
+#include "conversion/files/DestinationHeldOpen.h"
 #include "conversion/files/DestinationSuperseded.h"
 #include "conversion/files/FileError.h"
 #include "conversion/files/SourceChanged.h"
@@ -201,6 +202,8 @@ ConversionResult Conversion::convert() {
             failure = messages::SourceChangedWhileConverting(shownSource_, shownDestination_, way);
         } catch (const DestinationSuperseded&) {
             failure = messages::SaveFileSuperseded(shownDestination_, way);
+        } catch (const DestinationHeldOpen&) {
+            failure = messages::SaveFileHeldOpen(shownDestination_);
         }
         destination_.reset();
     }

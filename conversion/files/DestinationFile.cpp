@@ -1,5 +1,6 @@
 #include "conversion/files/DestinationFile.h"
 
+#include "conversion/files/DestinationHeldOpen.h"
 #include "conversion/files/DestinationSuperseded.h"
 
 namespace foldwright {
@@ -130,6 +131,9 @@ void DestinationFile::replace(bool durable) {
     const SystemResult result = files.replaceWithNewCopy(file_.handle(), copy_, durable);
     if (result.kind == SystemResult::Kind::Superseded) {
         throw DestinationSuperseded();
+    }
+    if (result.kind == SystemResult::Kind::LockHeld) {
+        throw DestinationHeldOpen();
     }
     if (!result.ok()) {
         throw file_.error("replace", result);

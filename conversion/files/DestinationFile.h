@@ -44,7 +44,8 @@ public:
     // Puts what was written in place: the new copy, flushed first when `durable`, takes the
     // destination's place; in place the file is closed. Throws FileError when the system
     // reports that output could not be written or the copy not put in place, and
-    // DestinationSuperseded when another program saved a file at the destination meanwhile.
+    // DestinationSuperseded when another program saved a file at the destination meanwhile,
+    // DestinationHeldOpen when another program holds it open so that it cannot be replaced.
     void finish(bool durable);
 
 private:

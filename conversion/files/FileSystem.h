@@ -144,7 +144,8 @@ public:
     // Puts the whole copy in the target's place in one step: gives it its hidden name if it has
     // none, closes it (`copy.file` is NoFileHandle after, whatever the answer), and once the
     // target still names the file open as `destination` (still nothing, for NoFileHandle) moves
-    // it there; Superseded otherwise, and nothing is replaced. With `durable` the folder's change
+    // it there; Superseded otherwise, and nothing is replaced; LockHeld when another program
+    // holds the target open so that it cannot be replaced. With `durable` the folder's change
     // is flushed too. After a failure the copy may still stand at its hidden name.
     virtual SystemResult replaceWithNewCopy(FileHandle destination, NewCopy& copy, bool durable) {
         (void)destination;
