@@ -15,7 +15,18 @@ InterruptNotice::~InterruptNotice() {
 void InterruptNotice::destinationWriting(const WritingWay& way) {
     if (!armed_) {
         message_ = lead_ + messages::SaveFileLeft(shownName_, way.kind) + "\n";
+        removal_ = way.hiddenCopy;
         armed_ = ArmInterruptHandlers(message_);
+        if (armed_) {
+            RemoveAtInterruption(removal_);
+        }
+    }
+}
+
+void InterruptNotice::destinationReplacing() {
+    if (armed_ && !held_) {
+        HoldInterruptions();
+        held_ = true;
     }
 }
 
@@ -23,6 +34,10 @@ void InterruptNotice::destinationReleased() {
     if (armed_) {
         DisarmInterruptHandlers();
         armed_ = false;
+    }
+    if (held_) {
+        ReleaseInterruptions();
+        held_ = false;
     }
 }
 

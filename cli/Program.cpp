@@ -112,7 +112,8 @@ int Convert(const CommandLine& line) {
     const ConversionResult result = RunConversion(*request, {.messageBox = terminal,
                                                              .showName = TerminalName,
                                                              .observer = &observers,
-                                                             .reportSuccess = line.verbose});
+                                                             .reportSuccess = line.verbose,
+                                                             .durable = line.durable});
     if (result.outcome != ConversionOutcome::Converted) {
         return 1;
     }

@@ -147,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        Complete,
                        ConvertedAt10},
+        ConversionCase{"without_flushing_to_the_disk",
+                       {"--no-sync", "-w", "10", "-y", "{src}", "{dst}"},
+                       0,
+                       Complete,
+                       ConvertedAt10},
         ConversionCase{"small_width_long_options",
                        {"--width=10", "--yes", "{src}", "{dst}"},
                        0,
@@ -803,6 +808,34 @@ seq 1 200000 | sed 's/$/\r/' | cmp -s - "$root/lower/x.txt" && echo "the whole s
     }
     EXPECT_EQ(finished->out, "exit 0\nthe whole source, converted\n");
     EXPECT_EQ(finished->err, "");
+}
+
+// A file mounted over a name of its own (a bind mount, as of a container's resolv.conf) is on
+// another file system than its folder, where no new file could be renamed over it: it is written
+// in place.
+TEST_F(CliProcess, WritesAFileMountedOverANameInPlace) {
+    const std::optional<Finished> finished = RunWithPrivateMounts(folder, R"(
+root=$1; cli=$2; source=$3
+mount -t tmpfs tmpfs "$root" || exit 77
+mkdir "$root/folder" "$root/elsewhere"
+mount -t tmpfs tmpfs "$root/elsewhere" || exit 77
+echo old > "$root/elsewhere/real.txt"
+echo old > "$root/folder/mounted.txt"
+mount --bind "$root/elsewhere/real.txt" "$root/folder/mounted.txt" || exit 77
+"$cli" -w 10 -y "$source" "$root/folder/mounted.txt"
+echo "exit $?"
+cmp -s "$root/elsewhere/real.txt" "$root/folder/mounted.txt" && echo "written through the mount"
+cat "$root/elsewhere/real.txt"
+ls -A "$root/folder" "$root/elsewhere"
+)",
+                                                                  {source});
+    if (!finished) {
+        GTEST_SKIP();
+    }
+    EXPECT_EQ(finished->err, "");
+    EXPECT_TRUE(finished->out.starts_with("exit 0\nwritten through the mount\n" + ConvertedAt10))
+        << finished->out;
+    EXPECT_EQ(finished->out.find(".foldwright-"), std::string::npos) << finished->out;
 }
 
 // A full disk in the middle of the conversion leaves an existing save file as it was and makes

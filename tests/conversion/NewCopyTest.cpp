@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +114,67 @@ TEST_F(NewCopy, GivesANewSaveFileThePermissionsOfAnyNewFile) {
         EXPECT_EQ(Convert(destination, naming), ConversionOutcome::Converted);
         EXPECT_EQ(StatusOf(destination).st_mode, StatusOf(folder.file("plain.txt")).st_mode);
         EXPECT_EQ(ReadFile(destination), Converted);
+    }
+}
+
+// The value of an extended attribute; none when the file has no such attribute.
+std::optional<std::string> Attribute(const std::string& path, const char* name) {
+    std::string value(4096, '\0');
+    const ssize_t size = ::getxattr(path.c_str(), name, value.data(), value.size());
+    if (size < 0) {
+        EXPECT_EQ(errno, ENODATA) << name << " of " << path;
+        return std::nullopt;
+    }
+    value.resize(static_cast<std::size_t>(size));
+    return value;
+}
+
+// setfacl(1), from Debian's acl package; false when it is missing or the file system has no ACLs.
+bool SetAcl(const std::string& arguments) {
+    return std::system(("setfacl " + arguments + " 2>/dev/null").c_str()) == 0;
+}
+
+constexpr const char* AccessAcl = "system.posix_acl_access";
+
+TEST_F(NewCopy, KeepsTheExtendedAttributesTheAclAndThePermissionsOfTheSaveFile) {
+    for (const posix::CopyNaming naming : Namings) {
+        SCOPED_TRACE(NameOf(naming));
+        folder.write("destination.txt", OldDestination);
+        fs::permissions(destination,
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        if (::setxattr(destination.c_str(), "user.note", "kept", 4, 0) != 0 ||
+            !SetAcl("-m u:65534:r " + destination)) {
+            GTEST_SKIP() << "no extended attributes or no setfacl here";
+        }
+        const std::optional<std::string> acl = Attribute(destination, AccessAcl);
+        ASSERT_TRUE(acl.has_value());
+        const mode_t mode = StatusOf(destination).st_mode;
+        EXPECT_EQ(Convert(destination, naming), ConversionOutcome::Converted);
+        EXPECT_EQ(ReadFile(destination), Converted);
+        EXPECT_EQ(Attribute(destination, "user.note"), "kept");
+        EXPECT_EQ(Attribute(destination, AccessAcl), acl);
+        EXPECT_EQ(StatusOf(destination).st_mode, mode);
+    }
+}
+
+// A new file takes the folder's default ACL; the save file it replaces had none, and has none
+// after.
+TEST_F(NewCopy, GivesNoAclToASaveFileThatHadNoneInAFolderWithADefaultAcl) {
+    const fs::path shared = folder.path() / "shared";
+    fs::create_directory(shared);
+    const std::string saved = (shared / "saved.txt").string();
+    folder.write("shared/saved.txt", OldDestination);
+    if (!SetAcl("-d -m u:65534:rw " + shared.string())) {
+        GTEST_SKIP() << "no ACLs or no setfacl here";
+    }
+    ASSERT_FALSE(Attribute(saved, AccessAcl).has_value());
+    const mode_t mode = StatusOf(saved).st_mode;
+    for (const posix::CopyNaming naming : Namings) {
+        SCOPED_TRACE(NameOf(naming));
+        EXPECT_EQ(Convert(saved, naming), ConversionOutcome::Converted);
+        EXPECT_EQ(ReadFile(saved), Converted);
+        EXPECT_FALSE(Attribute(saved, AccessAcl).has_value());
+        EXPECT_EQ(StatusOf(saved).st_mode, mode);
     }
 }
 

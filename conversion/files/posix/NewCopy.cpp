@@ -126,12 +126,20 @@ bool OwnerCanBeKept(const struct stat& status) {
     return status.st_uid == ::geteuid() && InGroups(status.st_gid);
 }
 
+// A file mounted over a name of its folder (a bind mount, as of a container's resolv.conf) is on
+// another file system than the folder: a new file there could not be renamed over it.
+bool MountedOnItsOwn(const struct stat& status, const std::string& target) {
+    struct stat folder {};
+    return ::stat(FolderToOpen(target).c_str(), &folder) != 0 || folder.st_dev != status.st_dev;
+}
+
 // A destination that is kept in place: a device, a pipe, a folder; a file with several names,
 // which replacing would split; someone else's file; a file in a folder where the user may write
-// the file but make no new one.
+// the file but make no new one; a file mounted on its own.
 bool KeptInPlace(const struct stat& status, const std::string& target) {
     return !S_ISREG(status.st_mode) || status.st_nlink > 1 || !OwnerCanBeKept(status) ||
-           ::faccessat(AT_FDCWD, FolderToOpen(target).c_str(), W_OK | X_OK, AT_EACCESS) != 0;
+           ::faccessat(AT_FDCWD, FolderToOpen(target).c_str(), W_OK | X_OK, AT_EACCESS) != 0 ||
+           MountedOnItsOwn(status, target);
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
