@@ -262,7 +262,8 @@ TEST_F(NewCopyOnWindows, AFileHeldOpenByAnotherProgramIsNotChanged) {
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
     EXPECT_EQ(run(destination), ConversionOutcome::Failed);
     CloseHandle(other);
-    EXPECT_EQ(lastMessage(), messages::SaveFileHeldOpen(destination));
+    EXPECT_EQ(lastMessage(), "The save file \"" + destination +
+                                 "\" is in use by another program; it was not changed.");
     EXPECT_EQ(ReadFile(destination), "precious");
     EXPECT_EQ(names(), (std::set<std::string>{"in.txt", "out.txt"}));
 }
