@@ -12,7 +12,7 @@ namespace foldwright::cli {
 
 namespace {
 
-enum LongOnly { Help = 256, Version, NoProgress, LineEndingOption };
+enum LongOnly { Help = 256, Version, NoProgress, NoSync, LineEndingOption };
 
 constexpr option LongOptions[] = {
     {"width", required_argument, nullptr, 'w'},
@@ -20,6 +20,7 @@ constexpr option LongOptions[] = {
     {"yes", no_argument, nullptr, 'y'},
     {"verbose", no_argument, nullptr, 'v'},
     {"no-progress", no_argument, nullptr, NoProgress},
+    {"no-sync", no_argument, nullptr, NoSync},
     {"help", no_argument, nullptr, Help},
     {"version", no_argument, nullptr, Version},
     {nullptr, 0, nullptr, 0},
@@ -130,6 +131,9 @@ constexpr char HelpAfterUsage[] =
     "                              below 20\n"
     "  -v, --verbose             also say \"Conversion complete.\" when done\n"
     "      --no-progress         show no progress line, even on a terminal\n"
+    "      --no-sync             do not wait until DEST is on the disk before it\n"
+    "                              replaces the old file (faster; after a power cut\n"
+    "                              DEST may be empty)\n"
     "      --help                display this help and exit\n"
     "      --version             output version information and exit\n"
     "\n"
@@ -184,6 +188,9 @@ std::variant<CommandLine, UsageError> ParseCommandLine(
                 break;
             case NoProgress:
                 line.progress = false;
+                break;
+            case NoSync:
+                line.durable = false;
                 break;
             case Help:
                 line.action = CommandLine::Action::Help;

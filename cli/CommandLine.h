@@ -33,6 +33,7 @@ struct CommandLine {
     bool answerYes = false;
     bool verbose = false;  // also report success
     bool progress = true;  // a progress line on a terminal for long conversions
+    bool durable = true;   // the new copy flushed to the disk before it replaces DEST
 
     bool readsStandardInput() const { return source.isStandardStream(); }
     bool writesStandardOutput() const { return destination.isStandardStream(); }

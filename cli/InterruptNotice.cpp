@@ -1,18 +1,32 @@
 #include "cli/InterruptNotice.h"
 
 #include "cli/InterruptHandlers.h"
+#include "conversion/Messages.h"
 
 namespace foldwright::cli {
 
-InterruptNotice::InterruptNotice(std::string message) : message_(std::move(message)) {}
+InterruptNotice::InterruptNotice(std::string lead, std::string shownName)
+    : lead_(std::move(lead)), shownName_(std::move(shownName)) {}
 
 InterruptNotice::~InterruptNotice() {
     destinationReleased();
 }
 
-void InterruptNotice::destinationEmptying() {
+void InterruptNotice::destinationWriting(const WritingWay& way) {
     if (!armed_) {
+        message_ = lead_ + messages::SaveFileLeft(shownName_, way.kind) + "\n";
+        removal_ = way.hiddenCopy;
         armed_ = ArmInterruptHandlers(message_);
+        if (armed_) {
+            RemoveAtInterruption(removal_);
+        }
+    }
+}
+
+void InterruptNotice::destinationReplacing() {
+    if (armed_ && !held_) {
+        HoldInterruptions();
+        held_ = true;
     }
 }
 
@@ -20,6 +34,10 @@ void InterruptNotice::destinationReleased() {
     if (armed_) {
         DisarmInterruptHandlers();
         armed_ = false;
+    }
+    if (held_) {
+        ReleaseInterruptions();
+        held_ = false;
     }
 }
 

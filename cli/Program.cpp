@@ -26,14 +26,19 @@ class Observers final : public ConversionObserver {
 public:
     void add(ConversionObserver& observer) { observers_.push_back(&observer); }
 
-    void destinationEmptying() override {
+    void destinationWriting(const WritingWay& way) override {
         for (ConversionObserver* o : observers_) {
-            o->destinationEmptying();
+            o->destinationWriting(way);
         }
     }
     void progressed(const ConversionProgress& progress) override {
         for (ConversionObserver* o : observers_) {
             o->progressed(progress);
+        }
+    }
+    void destinationReplacing() override {
+        for (ConversionObserver* o : observers_) {
+            o->destinationReplacing();
         }
     }
     void destinationReleased() override {
@@ -90,10 +95,9 @@ int Convert(const CommandLine& line) {
         !(line.writesStandardOutput() ? StandardOutputIsStandardErrorTerminal()
                                       : IsStandardErrorTerminal(line.destination.path));
     // The interruption's notice must not run on behind a progress line.
-    InterruptNotice interruptNotice(std::string(showProgress ? ClearLine : "") +
-                                    std::string(MessagePrefix) + "Interrupted. The save file \"" +
-                                    TerminalName(DestinationNameInMessages(line.destination)) +
-                                    "\" is incomplete.\n");
+    InterruptNotice interruptNotice(
+        std::string(showProgress ? ClearLine : "") + std::string(MessagePrefix) + "Interrupted. ",
+        TerminalName(DestinationNameInMessages(line.destination)));
     ProgressLine progress(std::cerr);
     Observers observers;
     observers.add(interruptNotice);
@@ -108,7 +112,8 @@ int Convert(const CommandLine& line) {
     const ConversionResult result = RunConversion(*request, {.messageBox = terminal,
                                                              .showName = TerminalName,
                                                              .observer = &observers,
-                                                             .reportSuccess = line.verbose});
+                                                             .reportSuccess = line.verbose,
+                                                             .durable = line.durable});
     if (result.outcome != ConversionOutcome::Converted) {
         return 1;
     }

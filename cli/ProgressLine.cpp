@@ -39,7 +39,7 @@ std::string ProgressLine::Describe(const ConversionProgress& progress, double se
     return text;
 }
 
-void ProgressLine::destinationEmptying() {
+void ProgressLine::destinationWriting(const WritingWay&) {
     start_ = now_();
 }
 

@@ -24,7 +24,7 @@ public:
                           std::function<int()> columns = StandardErrorColumns)
         : terminal_(terminal), now_(std::move(now)), columns_(std::move(columns)) {}
 
-    void destinationEmptying() override;
+    void destinationWriting(const WritingWay& way) override;
     void progressed(const ConversionProgress& progress) override;
     void destinationReleased() override;
 

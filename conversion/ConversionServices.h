@@ -37,6 +37,9 @@ struct ConversionServices {
     WritingThreadChoice writingThread = WritingThreadChoice::Automatic;
     // Tests make the output's buffers or its thread run out.
     OutputResources outputResources{};
+    // A new copy is flushed to the storage before it takes the destination's place, and the
+    // folder after, so that a power cut finds the old or the new destination whole.
+    bool durable = true;
 };
 
 }  // namespace foldwright

@@ -75,27 +75,46 @@ std::string CannotOpenDestination(std::string_view path, const FileError& error)
     return "Could not open the save file " + Quoted(path) + ": " + error.reason() + ".";
 }
 
+std::string SaveFileLeft(std::string_view path, WritingWay::Kind way) {
+    const char* left = way == WritingWay::Kind::InPlace   ? " is incomplete."
+                       : way == WritingWay::Kind::NewCopy ? " was not changed."
+                                                          : " was not created.";
+    return "The save file " + Quoted(path) + left;
+}
+
 std::string ConversionFailed(std::string_view sourcePath, std::string_view destinationPath,
-                             const FileError& error) {
+                             const FileError& error, WritingWay::Kind way) {
     const bool reading = error.role() == FileRole::Source;
     return std::string(reading ? "Could not read the source file "
                                : "Could not write the save file ") +
-           Quoted(reading ? sourcePath : destinationPath) + ": " + error.reason() +
-           ". The save file " + Quoted(destinationPath) + " is incomplete.";
+           Quoted(reading ? sourcePath : destinationPath) + ": " + error.reason() + ". " +
+           SaveFileLeft(destinationPath, way);
 }
 
 std::string SourceChangedWhileConverting(std::string_view sourcePath,
-                                         std::string_view destinationPath) {
+                                         std::string_view destinationPath, WritingWay::Kind way) {
     return "The source file " + Quoted(sourcePath) +
-           " became shorter while it was being converted. The save file " +
-           Quoted(destinationPath) + " is incomplete.";
+           " became shorter while it was being converted. " + SaveFileLeft(destinationPath, way);
+}
+
+std::string SaveFileSuperseded(std::string_view path, WritingWay::Kind way) {
+    return std::string(way == WritingWay::Kind::NewFile ? "Another program created"
+                                                        : "Another program replaced") +
+           " the save file " + Quoted(path) +
+           " while the conversion ran. Its file was kept; the converted text was not saved.";
+}
+
+std::string SaveFileHeldOpen(std::string_view path) {
+    return "The save file " + Quoted(path) + " is in use by another program; it was not changed.";
 }
 
 std::string OutOfMemory(std::string_view sourcePath, std::string_view destinationPath,
-                        bool destinationEmptied) {
-    return "There was not enough memory to convert the source file " + Quoted(sourcePath) +
-           ". The save file " + Quoted(destinationPath) +
-           (destinationEmptied ? " is incomplete." : " was not changed.");
+                        WritingWay::Kind way, bool writingStarted) {
+    // Written in place but not yet emptied, the save file is still whole.
+    const WritingWay::Kind left =
+        !writingStarted && way == WritingWay::Kind::InPlace ? WritingWay::Kind::NewCopy : way;
+    return "There was not enough memory to convert the source file " + Quoted(sourcePath) + ". " +
+           SaveFileLeft(destinationPath, left);
 }
 
 }  // namespace foldwright::messages

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "conversion/files/FileError.h"
+#include "conversion/files/WritingWay.h"
 #include "conversion/wrapping/LineWidth.h"
 
 namespace foldwright {
@@ -32,16 +33,24 @@ std::string Utf32Source(std::string_view path);
 std::string SourceInUse(std::string_view path);
 std::string CannotOpenDestination(std::string_view path, const FileError& error);
 std::string DestinationInUse(std::string_view path);
-// A failure once the save file has been emptied: its reason, and that the save file is
-// incomplete.
+// What a conversion that stopped once it had begun to write left of the save file, as the last
+// sentence of its message: incomplete where it was written in place; else not changed, or not
+// created when there was none.
+std::string SaveFileLeft(std::string_view path, WritingWay::Kind way);
+// A failure once writing has begun: its reason, and what is left of the save file.
 std::string ConversionFailed(std::string_view sourcePath, std::string_view destinationPath,
-                             const FileError& error);
+                             const FileError& error, WritingWay::Kind way);
 std::string SourceChangedWhileConverting(std::string_view sourcePath,
-                                         std::string_view destinationPath);
-// Memory ran out: the save file is as it was if it had not been emptied yet, and incomplete if
-// it had.
+                                         std::string_view destinationPath, WritingWay::Kind way);
+// Another program saved a file at the save file's path while the conversion ran, so the new
+// copy did not take its place.
+std::string SaveFileSuperseded(std::string_view path, WritingWay::Kind way);
+// Another program holds the save file open so that its new copy could not take its place.
+std::string SaveFileHeldOpen(std::string_view path);
+// Memory ran out: the save file is as it was if its writing had not started yet, and as the way
+// of writing it leaves it if it had.
 std::string OutOfMemory(std::string_view sourcePath, std::string_view destinationPath,
-                        bool destinationEmptied);
+                        WritingWay::Kind way, bool writingStarted);
 
 }  // namespace messages
 

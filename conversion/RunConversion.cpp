@@ -8,6 +8,8 @@
 #include "conversion/Messages.h"
 #include "conversion/ProgressMeter.h"
 #include "conversion/files/DestinationFile.h"
+#include "conversion/files/DestinationHeldOpen.h"
+#include "conversion/files/DestinationSuperseded.h"
 #include "conversion/files/FileError.h"
 #include "conversion/files/SourceChanged.h"
 #include "conversion/files/SourceFile.h"
@@ -31,6 +33,8 @@ Refusal Failure(std::string text) {
 }
 
 // One conversion's files and what it says about them, from the opening of the source on.
+class IncompleteDestination;
+
 class Conversion {
 public:
     Conversion(const ConversionRequest& request, const ConversionServices& services)
@@ -45,7 +49,8 @@ private:
     std::optional<Refusal> openSource();
     std::optional<Refusal> openDestination();
     std::unique_ptr<OutputBuffers> openOutput();
-    std::variant<WrapResult, std::string> emptyAndWrite(std::unique_ptr<OutputBuffers> output);
+    std::variant<WrapResult, std::string> startAndWrite(std::unique_ptr<OutputBuffers> output,
+                                                        const IncompleteDestination& incomplete);
     ConversionResult convert();
     bool isSource(const DestinationFile& destination) const;
 
@@ -119,8 +124,8 @@ std::optional<Refusal> Conversion::openSource() {
     return std::nullopt;
 }
 
-// Opens the destination without emptying it, makes sure it is neither the source nor held by
-// another conversion, and only then empties it.
+// Opens the destination without changing it, makes sure it is neither the source nor held by
+// another conversion, and only then decides how it is written.
 std::optional<Refusal> Conversion::openDestination() {
     try {
         destination_.emplace(request_.destination, services_.files);
@@ -130,6 +135,7 @@ std::optional<Refusal> Conversion::openDestination() {
         if (!destination_->lockForWriting()) {
             return Refusal{ConversionOutcome::InUse, messages::DestinationInUse(shownDestination_)};
         }
+        destination_->chooseWay();
     } catch (const FileError& error) {
         return Failure(messages::CannotOpenDestination(shownDestination_, error));
     }
@@ -145,12 +151,18 @@ bool Conversion::isSource(const DestinationFile& destination) const {
            SameStoredFile(written, source_->facts());
 }
 
-// Tells the observer, if there is one, for as long as the destination is incomplete.
+// Tells the observer, if there is one, for as long as the destination is being written.
 class IncompleteDestination {
 public:
-    explicit IncompleteDestination(ConversionObserver* observer) : observer_(observer) {
+    IncompleteDestination(ConversionObserver* observer, const WritingWay& way)
+        : observer_(observer) {
         if (observer_ != nullptr) {
-            observer_->destinationEmptying();
+            observer_->destinationWriting(way);
+        }
+    }
+    void replacing() const {
+        if (observer_ != nullptr) {
+            observer_->destinationReplacing();
         }
     }
     ~IncompleteDestination() {
@@ -165,9 +177,9 @@ private:
     ConversionObserver* observer_;
 };
 
-// The buffers and the writing thread are had before the destination is emptied, so that a lack
-// of them leaves it as it was. The thread writes only what is handed over to it, and nothing is
-// before the emptying.
+// The buffers and the writing thread are had before the destination is started (emptied, or
+// its new copy made), so that a lack of them leaves it as it was. The thread writes only what is
+// handed over to it, and nothing is before the start.
 std::unique_ptr<OutputBuffers> Conversion::openOutput() {
     const FileFacts& sourceFacts = source_->factsWhenOpened();
     ByteSink& sink = meter_->startWriting(*destination_, sourceFacts.size);
@@ -176,12 +188,14 @@ std::unique_ptr<OutputBuffers> Conversion::openOutput() {
                       services_.outputResources);
 }
 
-// Empties the destination and writes the wrapped source through `output`, which has made its
-// last write when this returns: what was wrapped, or the failure's message.
-std::variant<WrapResult, std::string> Conversion::emptyAndWrite(
-    std::unique_ptr<OutputBuffers> output) {
+// Starts the destination (a new copy beside it, or the destination itself emptied) and writes
+// the wrapped source through `output`, which has made its last write when this returns; then
+// puts the new copy in the destination's place. What was wrapped, or the failure's message.
+std::variant<WrapResult, std::string> Conversion::startAndWrite(
+    std::unique_ptr<OutputBuffers> output, const IncompleteDestination& incomplete) {
+    const WritingWay::Kind way = destination_->way().kind;
     try {
-        destination_->empty();
+        destination_->startWriting();
     } catch (const FileError& error) {
         return messages::CannotOpenDestination(shownDestination_, error);
     }
@@ -191,14 +205,19 @@ std::variant<WrapResult, std::string> Conversion::emptyAndWrite(
         const WrapResult result = writing.wrap(*reader_, request_.width);
         writer.flush();
         output->finish();
-        destination_->close();
+        incomplete.replacing();
+        destination_->finish(services_.durable);
         return result;
     } catch (const FileError& error) {
-        return messages::ConversionFailed(shownSource_, shownDestination_, error);
+        return messages::ConversionFailed(shownSource_, shownDestination_, error, way);
     } catch (const SourceChanged&) {
-        return messages::SourceChangedWhileConverting(shownSource_, shownDestination_);
+        return messages::SourceChangedWhileConverting(shownSource_, shownDestination_, way);
+    } catch (const DestinationSuperseded&) {
+        return messages::SaveFileSuperseded(shownDestination_, way);
+    } catch (const DestinationHeldOpen&) {
+        return messages::SaveFileHeldOpen(shownDestination_);
     } catch (const std::bad_alloc&) {
-        return messages::OutOfMemory(shownSource_, shownDestination_, true);
+        return messages::OutOfMemory(shownSource_, shownDestination_, way, true);
     }
 }
 
@@ -207,13 +226,14 @@ ConversionResult Conversion::convert() {
     try {
         output = openOutput();
     } catch (const std::bad_alloc&) {
+        const WritingWay::Kind way = destination_->way().kind;
         closeAll();
-        return {fail(messages::OutOfMemory(shownSource_, shownDestination_, false))};
+        return {fail(messages::OutOfMemory(shownSource_, shownDestination_, way, false))};
     }
     std::variant<WrapResult, std::string> written;
     {
-        const IncompleteDestination incomplete(services_.observer);
-        written = emptyAndWrite(std::move(output));
+        const IncompleteDestination incomplete(services_.observer, destination_->way());
+        written = startAndWrite(std::move(output), incomplete);
         destination_.reset();
     }
     closeAll();

@@ -31,9 +31,12 @@ struct ConversionResult {
 // converts the source into the destination through WrapLines and reports the outcome through
 // the services' message boxes: every outcome shows exactly one report, except a conversion
 // whose front end reports success itself. Refusals touch no file; the source is never written;
-// the destination is opened only after the source and emptied only once it is known not to be
+// the destination is opened only after the source and written only once it is known not to be
 // the source (also through links and layered file systems) and not to be in use by another
-// conversion. Both files are closed, the destination first, before the last message shows.
+// conversion. Where the file layer can, the wrapped copy goes to a new file that takes the
+// destination's place only once it is whole, so that a failure leaves the destination as it
+// was; otherwise the destination is emptied and written in place. Both files are closed, the
+// destination first, before the last message shows.
 ConversionResult RunConversion(const ConversionRequest& request,
                                const ConversionServices& services);
 

@@ -3,15 +3,18 @@
 // and changes its files where the input says, and checks what the command did against what the
 // faults allow: it converts exactly when nothing lost data, and then writes the in-memory
 // model's output and says "Conversion complete."; it never says so after a fault; a refusal
-// leaves the destination as it was; the source is never written; every file is closed once,
-// the destination before the source, before the last message shows.
+// leaves the destination as it was; a destination that gets a new copy holds, after any fault,
+// either its old content or the whole new one, and no copy is left beside it; the source is
+// never written; every file is closed once, the destination before the source, before the last
+// message shows.
 //
 // Input, byte by byte (missing bytes read as 0):
 //   0      flags: bit 0 answers No to the question about widths below 20 (Yes otherwise);
 //          bits 1-2 the destination: 0 a file of its own, 1 missing, 2 a link to the source,
 //          3 a link to the source that a layered file system copies up when it opens; bit 5
-//          adds 4 to that: 4 a character device, 5 a closed standard output (6 and 7 count as
-//          0 and 1); bit 3 a front end that reports success itself (no "Conversion
+//          adds 4 to that: 4 a character device, 5 a closed standard output, 6 a file of its own
+//          with a second name, written in place (7 counts as 0); a file of its own and a missing
+//          one get a new copy; bit 3 a front end that reports success itself (no "Conversion
 //          complete."); bit 4 a source that is a pipe, with no size; bit 6 a source whose size
 //          as the system gives it is larger than what it holds; bit 7 the writes made on a
 //          thread of their own
@@ -24,9 +27,10 @@
 //          call it strikes (16 bits, low byte first; calls are counted from 0 over every call
 //          of the file layer, FOLDWRIGHT_FUZZ_TRACE=1 prints them), its kind (byte % 7:
 //          Failed, Short, Interrupted, LockHeld, LockUnsupported, Shrink, Grow, as in
-//          ScriptedFileSystem.h) and its parameter (the error number of Failed, 0 meaning 5;
-//          how many bytes a short transfer moves; how short or how much longer the source
-//          becomes)
+//          ScriptedFileSystem.h; LockHeld on putting the new copy in place is another program
+//          saving at the destination meanwhile) and its parameter (the error number of Failed, 0
+//          meaning 5; how many bytes a short transfer moves; how short or how much longer the
+//          source becomes)
 //   then   one byte: the length of the destination's older content, then that content
 //   rest   the source
 #include <algorithm>
@@ -170,6 +174,7 @@ private:
 struct Run {
     std::optional<ConversionOutcome> outcome;  // none when the conversion was not asked for
     std::uint64_t overlongLines;               // as the result tells it
+    WritingWay::Kind way;                      // how a new copy would reach the destination
     const std::vector<ShownMessage>& shown;
     const ScriptedFileSystem& files;
 };
@@ -239,7 +244,8 @@ void CheckConverted(const Request& request, LineWidth width, const Run& run) {
 void CheckReportOfOneFault(const Run& run, bool wide) {
     const ScriptedFileSystem::Decisive& decisive = run.files.decisive();
     const int kinds = (decisive.firstFailure ? 1 : 0) + (decisive.lockHeld ? 1 : 0) +
-                      (decisive.sameFile ? 1 : 0) + (decisive.shrunk ? 1 : 0) + (wide ? 1 : 0);
+                      (decisive.sameFile ? 1 : 0) + (decisive.shrunk ? 1 : 0) +
+                      (decisive.superseded ? 1 : 0) + (wide ? 1 : 0);
     if (kinds != 1) {
         return;
     }
@@ -258,6 +264,10 @@ void CheckReportOfOneFault(const Run& run, bool wide) {
                    (text == messages::Utf16Source(SourcePath) ||
                     text == messages::Utf32Source(SourcePath)),
                "a UTF-16 or UTF-32 source was not refused as such");
+    } else if (decisive.superseded) {
+        Expect(run.outcome == ConversionOutcome::Failed &&
+                   text == messages::SaveFileSuperseded(DestinationPath, run.way),
+               "a destination that another program saved meanwhile was not reported so");
     } else if (decisive.shrunk) {
         Expect(run.outcome == ConversionOutcome::Failed &&
                    text.find("became shorter") != std::string::npos,
@@ -291,7 +301,8 @@ void CheckNotConverted(LineWidth width, const Run& run, bool wide) {
             Expect(decisive.lockHeld.has_value(), "refused as in use without reason");
             break;
         case ConversionOutcome::Failed:
-            Expect(decisive.firstFailure || decisive.shrunk || wide, "failed without reason");
+            Expect(decisive.firstFailure || decisive.shrunk || decisive.superseded || wide,
+                   "failed without reason");
             break;
         default:
             Violation("an outcome that this request cannot have");
@@ -305,6 +316,13 @@ void CheckNotConverted(LineWidth width, const Run& run, bool wide) {
             !files.destinationChanged() && files.destinationContent() == files.destinationBefore(),
             "a refusal before emptying changed the destination");
     }
+    if (files.newCopyMade() && !decisive.superseded) {
+        Expect(run.shown.back().text.ends_with(" The save file \"" + DestinationPath +
+                                               (run.way == WritingWay::Kind::NewFile
+                                                    ? "\" was not created."
+                                                    : "\" was not changed.")),
+               "a failure before the replacement does not say that the save file is as it was");
+    }
     if (files.destinationChanged()) {
         const std::string expected = testing::ReferenceWrap(files.served(), width).output;
         Expect(expected.starts_with(files.destinationContent()),
@@ -313,6 +331,27 @@ void CheckNotConverted(LineWidth width, const Run& run, bool wide) {
                                                "\" is incomplete."),
                "a failure after the destination changed does not say that it is incomplete");
     }
+}
+
+// A destination that gets a new copy changes only by the replacement: it holds its old content
+// (also none at all) or the whole new one, never a part; and nothing is left beside it.
+void CheckOldOrWhole(LineWidth width, const Run& run) {
+    const ScriptedFileSystem& files = run.files;
+    Expect(!files.copyLeft(), "a new copy was left beside the destination");
+    if (!files.newCopyMade()) {
+        return;
+    }
+    const bool whole = files.replaced() && files.destinationContent() ==
+                                               testing::ReferenceWrap(files.served(), width).output;
+    const bool old = !files.replaced() && files.destinationContent() == files.destinationBefore() &&
+                     files.destinationExists() ==
+                         (run.way == WritingWay::Kind::NewCopy || files.decisive().superseded);
+    Expect(whole || old,
+           "a destination replaced by a new copy holds neither its old content "
+           "nor the whole new one");
+    Expect(files.replaced() == (run.outcome == ConversionOutcome::Converted),
+           "the new copy took the destination's place although the conversion failed, or not "
+           "although it succeeded");
 }
 
 // What the run did, for aiming seed inputs.
@@ -345,7 +384,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::optional<ConversionOutcome> outcome =
         result ? std::optional(result->outcome) : std::nullopt;
-    const Run run{outcome, result ? result->overlongLines : 0, messageBox.shown(), files};
+    const WritingWay::Kind way = request.script.destinationKind == DestinationKind::Missing
+                                     ? WritingWay::Kind::NewFile
+                                     : WritingWay::Kind::NewCopy;
+    const Run run{outcome, result ? result->overlongLines : 0, way, messageBox.shown(), files};
     static const bool tracing = std::getenv("FOLDWRIGHT_FUZZ_TRACE") != nullptr;
     if (tracing) {
         Trace(run);
@@ -367,5 +409,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         CheckNotConverted(width->lineWidth, run, wide);
     }
+    CheckOldOrWhole(width->lineWidth, run);
     return 0;
 }

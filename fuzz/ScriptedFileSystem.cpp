@@ -14,6 +14,8 @@ namespace {
 constexpr FileIdentity SourceIdentity{1, 10};
 constexpr FileIdentity DestinationIdentity{1, 20};
 constexpr FileIdentity CopyIdentity{1, 30};
+constexpr FileIdentity NewCopyIdentity{1, 40};
+const std::string HiddenName = ".destination.txt.foldwright-0123456789abcdef";
 
 // Bytes that a growing source gains: words, blanks and line ends of every kind.
 constexpr std::string_view Growth = "grown words  of a log\r\nmore\rand\n";
@@ -52,6 +54,7 @@ ScriptedFileSystem::ScriptedFileSystem(Script script)
     files_.push_back({SourceIdentity, !script.sourceIsPipe, std::move(script.source)});
     switch (destinationKind_) {
         case DestinationKind::Separate:
+        case DestinationKind::SecondName:
             files_.push_back({DestinationIdentity, true, std::move(script.destination)});
             destinationFile_ = 1;
             break;
@@ -87,7 +90,9 @@ std::string ScriptedFileSystem::reason(int code) const {
 // Counts the call and returns the fault that the script puts on it. Once a fault has ended the
 // conversion, only closing the files may follow.
 std::optional<Fault> ScriptedFileSystem::next(const char* name) {
-    const bool isClose = std::string_view(name) == "close";
+    // Closing, and removing a new copy that will not be used, is all that may follow a fault.
+    const bool isClose =
+        std::string_view(name) == "close" || std::string_view(name) == "discard new copy";
     call_ = name;
     // A read in flight on the converting thread may still ask the source's size, to tell a
     // source that ended early from one that shrank.
@@ -181,14 +186,27 @@ SystemResult ScriptedFileSystem::openSource(const std::string& path, FileHandle&
 
 SystemResult ScriptedFileSystem::openDestination(const std::string& path, FileHandle& file) {
     const std::lock_guard guard(mutex_);
-    const std::optional<Fault> fault = next("open destination");
+    return openDestinationFile(next("open destination"), path, true, file);
+}
+
+SystemResult ScriptedFileSystem::openExistingDestination(const std::string& path,
+                                                         FileHandle& file) {
+    const std::lock_guard guard(mutex_);
+    return openDestinationFile(next("open existing destination"), path, false, file);
+}
+
+// Opens the destination; a missing one is made empty with `create`, and otherwise left missing
+// (no handle).
+SystemResult ScriptedFileSystem::openDestinationFile(const std::optional<Fault>& fault,
+                                                     const std::string& path, bool create,
+                                                     FileHandle& file) {
     if (path != DestinationPath) {
         Violation("a file other than the destination was opened for writing");
     }
     if (!isOpen(Role::Source)) {
         Violation("the destination was opened while the source was not open");
     }
-    if (destinationOpened_) {
+    if (destinationOpened_ && (destinationFile_ || !create)) {
         Violation("the destination was opened twice");
     }
     if (const std::optional<SystemResult> result = struck(fault, true)) {
@@ -197,10 +215,15 @@ SystemResult ScriptedFileSystem::openDestination(const std::string& path, FileHa
     destinationOpened_ = true;
     switch (destinationKind_) {
         case DestinationKind::Separate:
+        case DestinationKind::SecondName:
         case DestinationKind::Device:
         case DestinationKind::ClosedStream:
             break;
         case DestinationKind::Missing:
+            if (!create) {
+                file = NoFileHandle;
+                return {};
+            }
             files_.push_back({DestinationIdentity, true, {}});
             destinationFile_ = files_.size() - 1;
             break;
@@ -216,6 +239,135 @@ SystemResult ScriptedFileSystem::openDestination(const std::string& path, FileHa
     }
     destinationBefore_ = destinationContent();
     file = opened(*destinationFile_, Role::Destination);
+    return {};
+}
+
+// Devices, closed streams and a file with a second name are written where they stand.
+bool ScriptedFileSystem::writtenInPlace() const {
+    return destinationKind_ != DestinationKind::Separate &&
+           destinationKind_ != DestinationKind::Missing;
+}
+
+SystemResult ScriptedFileSystem::planNewCopy(const std::string& path, FileHandle destination,
+                                             NewCopy& copy) {
+    const std::lock_guard guard(mutex_);
+    const std::optional<Fault> fault = next("plan new copy");
+    if (path != DestinationPath) {
+        Violation("a new copy was planned for another path");
+    }
+    if (destination != NoFileHandle) {
+        const Handle& handle = handleOf(destination);
+        if (files_[handle.file].isRegular && !handle.claimed) {
+            Violation("a new copy was planned before the destination was locked");
+        }
+    }
+    if (fault && fault->kind == FaultKind::Failed) {
+        return failed(*fault, true);
+    }
+    if (writtenInPlace()) {
+        return {SystemResult::Kind::Unsupported, 0};
+    }
+    copy.target = DestinationPath;
+    copy.hidden = HiddenName;
+    hidden_ = HiddenName;
+    return {};
+}
+
+SystemResult ScriptedFileSystem::createNewCopy(FileHandle destination, NewCopy& copy) {
+    const std::lock_guard guard(mutex_);
+    const std::optional<Fault> fault = next("create new copy");
+    if (hidden_.empty() || copy.hidden != hidden_ || copyFile_) {
+        Violation("a new copy was made that was not planned, or twice");
+    }
+    if (!announced_) {
+        Violation("a new copy was made before the destination was announced as being written");
+    }
+    if (const std::optional<SystemResult> result = struck(fault, true)) {
+        return *result;
+    }
+    files_.push_back({NewCopyIdentity, true, {}});
+    copyFile_ = files_.size() - 1;
+    copy.file = opened(*copyFile_, Role::Destination);
+    // The destination's lock holds for its copy: no other conversion can reach the copy.
+    open_.at(copy.file).claimed = destination == NoFileHandle || handleOf(destination).claimed;
+    copy.named = true;
+    copyNamed_ = true;
+    return {};
+}
+
+SystemResult ScriptedFileSystem::flush(FileHandle file) {
+    const std::lock_guard guard(mutex_);
+    const std::optional<Fault> fault = next("flush");
+    if (!copyFile_ || handleOf(file).file != *copyFile_) {
+        Violation("something other than the new copy was flushed");
+    }
+    return struck(fault, true).value_or(SystemResult{});
+}
+
+// The copy's content becomes the destination's, under the destination's path.
+void ScriptedFileSystem::putCopyInPlace() {
+    if (destinationFile_) {
+        files_[*destinationFile_].content = files_[*copyFile_].content;
+    } else {
+        files_.push_back({DestinationIdentity, true, files_[*copyFile_].content});
+        destinationFile_ = files_.size() - 1;
+    }
+    destinationChanged_ = true;
+    replaced_ = true;
+    copyNamed_ = false;
+}
+
+SystemResult ScriptedFileSystem::replaceWithNewCopy(FileHandle destination, NewCopy& copy,
+                                                    bool durable) {
+    const std::lock_guard guard(mutex_);
+    const std::optional<Fault> fault = next("replace with new copy");
+    if (!durable) {
+        Violation("the new copy was put in place without being flushed");
+    }
+    if (!copyFile_ || copy.file == NoFileHandle || handleOf(copy.file).file != *copyFile_) {
+        Violation("something other than the open new copy was put in place");
+    }
+    if (destination != NoFileHandle && handleOf(destination).file != *destinationFile_) {
+        Violation("the new copy was put in the place of another file");
+    }
+    if (!announced_ || released_ || !replacing_) {
+        Violation("the new copy was put in place while the observer was not told so");
+    }
+    // The copy is closed first, whatever comes after.
+    open_.erase(copy.file);
+    copy.file = NoFileHandle;
+    if (fault && fault->kind == FaultKind::LockHeld) {
+        // Another program saved at the destination: its file stays, the copy does not replace it.
+        if (destinationFile_) {
+            files_[*destinationFile_].content = SavedMeanwhile;
+        } else {
+            files_.push_back({DestinationIdentity, true, std::string(SavedMeanwhile)});
+            destinationFile_ = files_.size() - 1;
+        }
+        destinationBefore_ = SavedMeanwhile;
+        decisive_.superseded = true;
+        stopped_ = true;
+        return {SystemResult::Kind::Superseded, 17};
+    }
+    if (fault && fault->kind == FaultKind::Failed) {
+        return failed(*fault, true);
+    }
+    putCopyInPlace();
+    copy.named = false;
+    return {};
+}
+
+SystemResult ScriptedFileSystem::discardNewCopy(NewCopy& copy) {
+    const std::lock_guard guard(mutex_);
+    next("discard new copy");
+    if (!copy.named || !copyNamed_ || copy.hidden != hidden_) {
+        Violation("a new copy was removed that does not stand under its hidden name");
+    }
+    if (replaced_) {
+        Violation("the new copy was removed after it took the destination's place");
+    }
+    copy.named = false;
+    copyNamed_ = false;
     return {};
 }
 
@@ -382,7 +534,9 @@ SystemResult ScriptedFileSystem::write(FileHandle file, const char* data, std::s
     if (files_[handle.file].writesFail) {
         return failedWith(9, !destinationChanged_);
     }
-    destinationChanged_ = true;
+    const bool toCopy = copyFile_ && handle.file == *copyFile_;
+    destinationChanged_ = destinationChanged_ || !toCopy;
+    copyWritten_ = copyWritten_ || toCopy;
     const std::size_t moved =
         KindOf(fault) == FaultKind::Short ? 1 + fault->parameter % size : size;
     std::string& content = files_[handle.file].content;
@@ -425,7 +579,9 @@ SystemResult ScriptedFileSystem::close(FileHandle file) {
     }
     open_.erase(file);
     if (fault && fault->kind == FaultKind::Failed) {
-        if (role == Role::Source) {
+        // Nothing was written to the source, nor to an old destination that a whole copy
+        // replaced: closing them loses nothing.
+        if (role == Role::Source || replaced_) {
             return {SystemResult::Kind::Failed, fault->parameter == 0 ? 5 : fault->parameter};
         }
         return failed(*fault, false);
@@ -433,10 +589,16 @@ SystemResult ScriptedFileSystem::close(FileHandle file) {
     return {};
 }
 
-void ScriptedFileSystem::destinationEmptying() {
+void ScriptedFileSystem::destinationWriting(const WritingWay& way) {
     const std::lock_guard guard(mutex_);
-    if (!isOpen(Role::Destination)) {
+    const bool inPlace = way.kind == WritingWay::Kind::InPlace;
+    if (inPlace && !isOpen(Role::Destination)) {
         Violation("the destination was announced as incomplete while it was not open");
+    }
+    if (inPlace != hidden_.empty() || way.hiddenCopy != hidden_ ||
+        (way.kind == WritingWay::Kind::NewFile) !=
+            (destinationKind_ == DestinationKind::Missing && !inPlace)) {
+        Violation("the way of writing announced is not the one the file layer planned");
     }
     if (announced_ || destinationChanged_) {
         Violation("the destination was announced as incomplete twice or too late");
@@ -457,11 +619,22 @@ void ScriptedFileSystem::progressed(const ConversionProgress& progress) {
         Violation("the progress differs from what was read of the source");
     }
     // A write on the writing thread may have been made and not yet counted.
-    const std::size_t written = destinationChanged_ ? destinationContent().size() : 0;
+    const bool changed = copyFile_ ? copyWritten_ : destinationChanged_;
+    const std::size_t written =
+        !changed ? 0
+                 : (copyFile_ ? files_[*copyFile_].content.size() : destinationContent().size());
     if (writingThread_ ? progress.destinationBytesWritten > written
-                       : destinationChanged_ && progress.destinationBytesWritten != written) {
+                       : changed && progress.destinationBytesWritten != written) {
         Violation("the progress differs from what was written to the destination");
     }
+}
+
+void ScriptedFileSystem::destinationReplacing() {
+    const std::lock_guard guard(mutex_);
+    if (!announced_ || released_ || replacing_) {
+        Violation("the replacement was announced outside the writing, or twice");
+    }
+    replacing_ = true;
 }
 
 void ScriptedFileSystem::destinationReleased() {

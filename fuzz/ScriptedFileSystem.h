@@ -28,7 +28,9 @@ enum class FaultKind : std::uint8_t {
     // Opens, locks, reads, writes and the emptying can be interrupted; inspecting and closing
     // cannot (fstat does not answer EINTR, and a close is never made again).
     Interrupted,
-    LockHeld,         // on a lock: another conversion holds a conflicting one
+    // On a lock: another conversion holds a conflicting one. On putting the new copy in place:
+    // another program saved a file at the destination meanwhile, which is kept.
+    LockHeld,
     LockUnsupported,  // on a lock: the file system cannot lock: no fault
     // Before this read of the source, something cuts the source shorter than it was when it
     // was opened, while some of it is still unread.
@@ -45,8 +47,8 @@ struct Fault {
 
 // Which file the destination's path names.
 enum class DestinationKind {
-    Separate,      // a file of its own, with some older content
-    Missing,       // no file yet: opening it creates an empty one
+    Separate,  // a file of its own, with some older content
+    Missing,   // no file yet: the new copy makes it (opening it to write in place, an empty one)
     LinkToSource,  // the source itself, through a link
     // A link to the source on a layered file system: opening it for writing copies the source
     // up into a new file, which the source's open handle reports as its identity from then on.
@@ -57,8 +59,11 @@ enum class DestinationKind {
     // Standard output that the program was started without, held by /dev/null opened for reading:
     // every write fails with EBADF.
     ClosedStream,
+    // A file of its own, with some older content, that has a second name: it is written in
+    // place, as replacing it would part the names.
+    SecondName,
 };
-inline constexpr int DestinationKinds = 6;
+inline constexpr int DestinationKinds = 7;
 
 struct Script {
     std::string source;
@@ -110,8 +115,19 @@ public:
     SystemResult close(FileHandle file) override;
     std::string reason(int code) const override;
 
-    void destinationEmptying() override;
+    // The new copy: made for a separate or missing destination, which then changes only when the
+    // whole copy takes its place; every other kind is written in place.
+    SystemResult openExistingDestination(const std::string& path, FileHandle& file) override;
+    SystemResult planNewCopy(const std::string& path, FileHandle destination,
+                             NewCopy& copy) override;
+    SystemResult createNewCopy(FileHandle destination, NewCopy& copy) override;
+    SystemResult flush(FileHandle file) override;
+    SystemResult replaceWithNewCopy(FileHandle destination, NewCopy& copy, bool durable) override;
+    SystemResult discardNewCopy(NewCopy& copy) override;
+
+    void destinationWriting(const WritingWay& way) override;
     void progressed(const ConversionProgress& progress) override;
+    void destinationReplacing() override;
     void destinationReleased() override;
 
     // The faults that decide that nothing, or not everything, could be converted.
@@ -122,7 +138,8 @@ public:
         std::optional<Role> lockHeld;       // whose lock was held first
         bool sameFile = false;              // the destination opened on the source's file
         bool shrunk = false;                // the source became shorter than it was when opened
-        bool any() const { return firstFailure || lockHeld || sameFile || shrunk; }
+        bool superseded = false;            // another program saved at the destination meanwhile
+        bool any() const { return firstFailure || lockHeld || sameFile || shrunk || superseded; }
     };
     const Decisive& decisive() const { return decisive_; }
 
@@ -138,6 +155,14 @@ public:
     const std::string& destinationContent() const;
     const std::string& destinationBefore() const { return destinationBefore_; }
     bool destinationChanged() const { return destinationChanged_; }
+    bool destinationExists() const { return destinationFile_.has_value(); }
+    // A new copy was made for the destination, which then changed only by its replacement.
+    bool newCopyMade() const { return copyFile_.has_value(); }
+    bool replaced() const { return replaced_; }
+    // A new copy still stands under its hidden name.
+    bool copyLeft() const { return copyNamed_; }
+    // What another program saved at the destination while a conversion ran.
+    static constexpr std::string_view SavedMeanwhile = "saved by another program\r\n";
     bool incompleteAnnounced() const { return announced_; }
 
     // The layer's words for a fault's error number.
@@ -172,11 +197,21 @@ private:
     bool lockConflicts(const Handle& asking, LockKind kind) const;
     void changeSource(const Fault& fault);
     void checkDestinationMayChange(const Handle& handle) const;
+    SystemResult openDestinationFile(const std::optional<Fault>& fault, const std::string& path,
+                                     bool create, FileHandle& file);
+    bool writtenInPlace() const;
+    void putCopyInPlace();
     std::size_t announcedSize(const File& file) const;
     bool isOpen(Role role) const;
 
     std::vector<File> files_;
     std::optional<std::size_t> destinationFile_;  // the file the destination's path names
+    std::optional<std::size_t> copyFile_;         // the new copy, once made
+    std::string hidden_;                          // its hidden name, once planned
+    bool copyNamed_ = false;
+    bool replaced_ = false;
+    bool replacing_ = false;
+    bool copyWritten_ = false;  // the observer was told that the copy takes the destination's place
     DestinationKind destinationKind_;
     std::vector<Fault> faults_;
     std::map<FileHandle, Handle> open_;

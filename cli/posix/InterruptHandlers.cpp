@@ -15,13 +15,24 @@ namespace {
 
 constexpr std::array<int, 3> Interruptions{SIGINT, SIGTERM, SIGHUP};
 
-// What the handler writes; set before the handler is armed, and only read by it.
+// What the handler writes and removes; set before the handler is armed, and only read by it.
 const char* armedMessage = nullptr;
 std::size_t armedLength = 0;
+std::atomic<const char*> armedRemoval = nullptr;
 // Set by the first interruption to reach the handler, on whichever thread: interruptions come
 // in pairs (timeout(1) signals the program and then its group), and one notice is enough.
 std::atomic_flag told;
 std::array<struct sigaction, Interruptions.size()> previousActions{};
+sigset_t maskBeforeHold{};
+
+sigset_t InterruptionSet() {
+    sigset_t set{};
+    sigemptyset(&set);
+    for (const int signal : Interruptions) {
+        sigaddset(&set, signal);
+    }
+    return set;
+}
 struct sigaction previousFileSizeAction {};
 
 void SetAction(int signal, void (*handler)(int)) {
@@ -68,6 +79,9 @@ extern "C" void WriteNoticeAndEnd(int signal) {
     if (told.test_and_set()) {
         return;
     }
+    if (const char* removal = armedRemoval.load(); removal != nullptr) {
+        ::unlink(removal);
+    }
     WriteNotice();
     EndBy(signal);
 }
@@ -105,10 +119,25 @@ bool ArmInterruptHandlers(std::string_view message) {
 }
 
 void DisarmInterruptHandlers() {
+    armedRemoval = nullptr;
     for (std::size_t i = 0; i < Interruptions.size(); ++i) {
         ::sigaction(Interruptions[i], &previousActions[i], nullptr);
     }
     ::sigaction(SIGXFSZ, &previousFileSizeAction, nullptr);
+}
+
+void RemoveAtInterruption(std::string_view path) {
+    armedRemoval = path.empty() ? nullptr : path.data();
+}
+
+// Only the converting thread takes interruptions: the writing thread starts with them blocked.
+void HoldInterruptions() {
+    const sigset_t interruptions = InterruptionSet();
+    ::pthread_sigmask(SIG_BLOCK, &interruptions, &maskBeforeHold);
+}
+
+void ReleaseInterruptions() {
+    ::pthread_sigmask(SIG_SETMASK, &maskBeforeHold, nullptr);
 }
 
 }  // namespace foldwright::cli

@@ -13,6 +13,10 @@ namespace {
 const char* armedMessage = nullptr;
 DWORD armedLength = 0;
 std::atomic<bool> spoken{false};
+// While the new copy takes the save file's place, an event's thread waits; once the handlers
+// are disarmed it leaves the end to the system's own handler.
+std::atomic<bool> holding{false};
+std::atomic<bool> armed{false};
 
 // Runs on a thread of its own that the console starts for the event. It writes the notice
 // once, then ends the program itself with the status that the system's own handler gives,
@@ -29,6 +33,12 @@ BOOL WINAPI WriteNoticeAndEnd(DWORD event) {
             break;
         default:
             return FALSE;
+    }
+    while (holding) {
+        Sleep(10);
+    }
+    if (!armed) {
+        return FALSE;
     }
     if (spoken.exchange(true)) {
         Sleep(INFINITE);
@@ -51,11 +61,23 @@ bool ArmInterruptHandlers(std::string_view message) {
     armedMessage = message.data();
     armedLength = static_cast<DWORD>(message.size());
     spoken = false;
+    armed = true;
     return SetConsoleCtrlHandler(WriteNoticeAndEnd, TRUE) != FALSE;
 }
 
 void DisarmInterruptHandlers() {
+    armed = false;
     SetConsoleCtrlHandler(WriteNoticeAndEnd, FALSE);
+}
+
+void RemoveAtInterruption(std::string_view) {}
+
+void HoldInterruptions() {
+    holding = true;
+}
+
+void ReleaseInterruptions() {
+    holding = false;
 }
 
 }  // namespace foldwright::cli

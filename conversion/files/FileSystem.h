@@ -49,6 +49,11 @@ struct SystemResult {
         LockHeld,         // another open file holds a lock that conflicts with the one asked for
         LockUnsupported,  // the file system cannot lock this file
         Failed,           // `code` says why
+        // The layer cannot do this for this file: the caller takes the way every layer has.
+        Unsupported,
+        // The path no longer names the file that was opened there: another program saved over
+        // it, moved it or, for a path that named nothing, made a file of that name meanwhile.
+        Superseded,
     };
     Kind kind = Kind::Done;
     int code = 0;  // the platform's error number (errno, GetLastError()) unless Done
@@ -57,6 +62,20 @@ struct SystemResult {
 };
 
 enum class LockKind { Shared, Exclusive };
+
+// A new file beside the destination that takes the destination's place only once it is whole,
+// so that whatever stops the conversion before leaves the destination as it was.
+struct NewCopy {
+    // The path that the copy is to take: the destination's own, its symbolic links followed, so
+    // that the links stay and the file at their end is replaced.
+    std::string target;
+    // The name beside the target that the copy has, or is given, before it takes its place. An
+    // interruption removes what stands there; it is known before the copy is made so that the
+    // removal can be prepared in advance.
+    std::string hidden;
+    FileHandle file = NoFileHandle;  // the copy, open for writing, once made
+    bool named = false;              // the copy stands at `hidden` (else nothing names it yet)
+};
 
 // The file layer of one platform, at the level of whole files. Every call returns at once with
 // the system's answer; none retries, so that the core alone decides what an interruption or a
@@ -86,6 +105,59 @@ public:
     virtual SystemResult empty(FileHandle file) = 0;
     // Releases the handle, whatever the result. A failure may mean that output was lost.
     virtual SystemResult close(FileHandle file) = 0;
+
+    // The new copy. A layer that answers Unsupported to openExistingDestination writes every
+    // destination in place, through openDestination and empty; the later calls are then never
+    // made. The caller makes them in this order: openExistingDestination, planNewCopy,
+    // createNewCopy, writes, flush, replaceWithNewCopy; discardNewCopy after any failure.
+
+    // Opens the destination for writing as openDestination does, but creates nothing: Done with
+    // `file` left NoFileHandle when the path names no file yet (also a link that leads nowhere).
+    virtual SystemResult openExistingDestination(const std::string& path, FileHandle& file) {
+        (void)path;
+        (void)file;
+        return {SystemResult::Kind::Unsupported, 0};
+    }
+    // Decides whether the destination at `path`, open as `destination` (NoFileHandle when there
+    // is none yet), gets a new copy, and where: Unsupported when it is to be written in place
+    // (not a regular file, more than one name, an owner that a new file could not be given, a
+    // folder where no file can be made). Creates nothing.
+    virtual SystemResult planNewCopy(const std::string& path, FileHandle destination,
+                                     NewCopy& copy) {
+        (void)path;
+        (void)destination;
+        (void)copy;
+        return {SystemResult::Kind::Unsupported, 0};
+    }
+    // Makes the planned copy, empty, with the destination's owner, group, extended attributes
+    // and permissions where there is a destination.
+    virtual SystemResult createNewCopy(FileHandle destination, NewCopy& copy) {
+        (void)destination;
+        (void)copy;
+        return {SystemResult::Kind::Unsupported, 0};
+    }
+    // Makes sure that what was written to the file is on the storage.
+    virtual SystemResult flush(FileHandle file) {
+        (void)file;
+        return {SystemResult::Kind::Unsupported, 0};
+    }
+    // Puts the whole copy in the target's place in one step: gives it its hidden name if it has
+    // none, closes it (`copy.file` is NoFileHandle after, whatever the answer), and once the
+    // target still names the file open as `destination` (still nothing, for NoFileHandle) moves
+    // it there; Superseded otherwise, and nothing is replaced; LockHeld when another program
+    // holds the target open so that it cannot be replaced. With `durable` the folder's change
+    // is flushed too. After a failure the copy may still stand at its hidden name.
+    virtual SystemResult replaceWithNewCopy(FileHandle destination, NewCopy& copy, bool durable) {
+        (void)destination;
+        (void)copy;
+        (void)durable;
+        return {SystemResult::Kind::Unsupported, 0};
+    }
+    // Removes the copy's name, if it has one; closing its handle is close()'s.
+    virtual SystemResult discardNewCopy(NewCopy& copy) {
+        (void)copy;
+        return {SystemResult::Kind::Unsupported, 0};
+    }
     // The system's own words for one of its error numbers, in UTF-8, with no full stop.
     virtual std::string reason(int code) const = 0;
 };

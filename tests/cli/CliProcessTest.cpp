@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -73,6 +74,32 @@ protected:
     const std::string destination = folder.file("out.txt");
 };
 
+// Whether the converter holds a new copy open in `folder`, which it makes only once the notice
+// of an interruption is armed: an unnamed file shows in /proc as the folder's "#inode
+// (deleted)", a named one by its hidden name.
+bool HoldsNewCopy(pid_t pid, const fs::path& folder) {
+    std::error_code error;
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        if (target.starts_with((folder / "#").string()) ||
+            target.find(".foldwright-") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The names in `folder`: a copy left behind would show here.
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // --- Conversions: exit 0 for converted, 1 for everything else --------------------------------
 
 struct ConversionCase {
@@ -118,6 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "The quick brown fox jumps over the lazy dog\n"},
         ConversionCase{"small_width_with_yes",
                        {"-w", "10", "-y", "{src}", "{dst}"},
+                       0,
+                       Complete,
+                       ConvertedAt10},
+        ConversionCase{"without_flushing_to_the_disk",
+                       {"--no-sync", "-w", "10", "-y", "{src}", "{dst}"},
                        0,
                        Complete,
                        ConvertedAt10},
@@ -622,9 +654,46 @@ INSTANTIATE_TEST_SUITE_P(Flags, ProgressOnATerminal, ::testing::Bool(), [](const
 
 class Interruptions : public CliProcess, public ::testing::WithParamInterface<int> {};
 
-TEST_P(Interruptions, WhileTheSaveFileIsIncompleteSayItIsAndEndTheProgramByTheSignal) {
+// An existing save file stays as it was until the new copy is whole, and a new one does not
+// appear: an interruption says so, and leaves nothing beside it.
+TEST_P(Interruptions, WhileTheNewCopyIsWrittenSayTheSaveFileIsAsItWasAndEndByTheSignal) {
+    const int signal = GetParam();
+    for (const bool existed : {true, false}) {
+        SCOPED_TRACE(existed ? "an existing save file" : "no save file yet");
+        fs::remove(destination);
+        if (existed) {
+            folder.write("out.txt", OldDestination);
+        }
+        FedSource fed(folder);
+        const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+        Child converter(FOLDWRIGHT_CLI_PATH, {fed.path, destination}, devNull.get());
+        ASSERT_TRUE(fed.connect());
+        fed.feed("The first words of a source that goes on and on");
+        ASSERT_TRUE(WaitFor([&] { return HoldsNewCopy(converter.pid(), folder.path()); }))
+            << "the new copy was never made";
+        ::kill(converter.pid(), signal);
+        const Finished finished = converter.finish();
+        EXPECT_EQ(finished.signal, signal);
+        EXPECT_EQ(finished.err, "foldwright-cli: Interrupted. The save file \"" + destination +
+                                    (existed ? "\" was not changed.\n" : "\" was not created.\n"));
+        if (existed) {
+            EXPECT_EQ(ReadFile(destination), OldDestination);
+        }
+        fed.close();
+        fs::remove(fed.path);
+        const std::vector<std::string> left = existed
+                                                  ? std::vector<std::string>{"in.txt", "out.txt"}
+                                                  : std::vector<std::string>{"in.txt"};
+        EXPECT_EQ(Names(folder.path()), left);
+    }
+}
+
+// A file with a second name is written where it stands, so an interruption leaves it
+// incomplete, and says so.
+TEST_P(Interruptions, WhileASaveFileWrittenInPlaceIsIncompleteSayItIsAndEndByTheSignal) {
     const int signal = GetParam();
     folder.write("out.txt", OldDestination);
+    fs::create_hard_link(destination, folder.file("second-name.txt"));
     FedSource fed(folder);
     const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     Child converter(FOLDWRIGHT_CLI_PATH, {fed.path, destination}, devNull.get());
@@ -661,41 +730,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, Interruptions, ::testing::Values(SIGINT, SIGTE
 // On an overlay mount, opening a lower file for writing through a link copies it up into a new
 // file: the source's identity taken when it opened no longer matches the destination's. The
 // layers stand on a fresh tmpfs inside a private mount namespace, so nothing outlives the test.
-TEST_F(CliProcess, RefusesASourceReachedThroughALinkOnAnOverlayMount) {
-    const std::string script = folder.write("overlay.sh", R"(
-root=$1; cli=$2
-mount -t tmpfs tmpfs "$root" || exit 77
-mkdir "$root/lower" "$root/upper" "$root/work" "$root/merged"
-seq 1 200000 > "$root/lower/x.txt"
-ln "$root/lower/x.txt" "$root/lower/x2.txt"
-ln -s x.txt "$root/lower/link.txt"
-mount -t overlay overlay -o "lowerdir=$root/lower,upperdir=$root/upper,workdir=$root/work" \
-    "$root/merged" || exit 77
-cd "$root/merged" || exit 77
-"$cli" x.txt link.txt
-echo "exit $?"
-seq 1 200000 | cmp -s - x.txt && echo "source intact"
-)");
-    fs::create_directory(folder.path() / "mnt");
-    const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-    const Finished finished = Child("/usr/bin/unshare",
-                                    {"--mount", "--propagation", "private", "/bin/sh", script,
-                                     (folder.path() / "mnt").string(), FOLDWRIGHT_CLI_PATH},
-                                    devNull.get())
-                                  .finish();
-    if (finished.status == 77 || (finished.status != 0 && finished.out.empty())) {
-        const std::string why = "no overlay mount here (" + finished.err + ")";
-        if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
-            FAIL() << why << "; CI runs as root, where it must work";
-        }
-        GTEST_SKIP() << why;
-    }
-    EXPECT_EQ(finished.out, "exit 1\nsource intact\n");
-    EXPECT_EQ(finished.err, "foldwright-cli: \"Source\" and \"Save\" files can not be the same.\n");
-}
-
-// --- A large source: many writes, some of them waiting -------------------------------------
-
 // Several megabytes of lines to wrap: many blocks written, so that a write fails or waits midway
 // (the core's tests run the same faults with the writing thread forced).
 std::string LargeSource(const TemporaryFolder& folder) {
@@ -710,6 +744,176 @@ std::string LargeSource(const TemporaryFolder& folder) {
     }
     return folder.write("large.txt", text);
 }
+
+// Runs the shell script `text` in a private mount namespace, with a fresh folder for its mounts
+// as $1, the converter as $2 and `more` after them. A script that cannot mount what it needs
+// exits with 77: the test is skipped then, but on CI, which runs as root, where it must work.
+std::optional<Finished> RunWithPrivateMounts(const TemporaryFolder& folder, const std::string& text,
+                                             const std::vector<std::string>& more = {}) {
+    const std::string script = folder.write("mounts.sh", text);
+    fs::create_directory(folder.path() / "mnt");
+    std::vector<std::string> arguments{
+        "--mount",          "--propagation", "private",
+        "/bin/sh",          script,          (folder.path() / "mnt").string(),
+        FOLDWRIGHT_CLI_PATH};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    Finished finished = Child("/usr/bin/unshare", arguments, devNull.get()).finish();
+    if (finished.status == 77 || (finished.status != 0 && finished.out.empty())) {
+        const std::string why = "cannot mount here (" + finished.err + ")";
+        if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
+            ADD_FAILURE() << why << "; CI runs as root, where it must work";
+        } else {
+            std::cerr << "skipped: " << why << "\n";
+        }
+        return std::nullopt;
+    }
+    return finished;
+}
+
+// On an overlay mount, opening a lower file for writing through a link copies it up into a new
+// file: the source's identity taken when it opened no longer matches the destination's. The
+// layers stand on a fresh tmpfs inside a private mount namespace, so nothing outlives the test.
+TEST_F(CliProcess, RefusesASourceReachedThroughALinkOnAnOverlayMount) {
+    const std::optional<Finished> finished = RunWithPrivateMounts(folder, R"(
+root=$1; cli=$2
+mount -t tmpfs tmpfs "$root" || exit 77
+mkdir "$root/lower" "$root/upper" "$root/work" "$root/merged"
+seq 1 200000 > "$root/lower/x.txt"
+ln "$root/lower/x.txt" "$root/lower/x2.txt"
+ln -s x.txt "$root/lower/link.txt"
+mount -t overlay overlay -o "lowerdir=$root/lower,upperdir=$root/upper,workdir=$root/work" \
+    "$root/merged" || exit 77
+cd "$root/merged" || exit 77
+"$cli" x.txt link.txt
+echo "exit $?"
+seq 1 200000 | cmp -s - x.txt && echo "source intact"
+)");
+    if (!finished) {
+        GTEST_SKIP();
+    }
+    EXPECT_EQ(finished->out, "exit 1\nsource intact\n");
+    EXPECT_EQ(finished->err,
+              "foldwright-cli: \"Source\" and \"Save\" files can not be the same.\n");
+}
+
+// The lower layer's file named as the destination of its own merged file: the new copy takes
+// the lower file's place only once the whole source has been read through the merged one.
+TEST_F(CliProcess, ConvertsAMergedFileIntoItsOwnLowerLayerFromTheWholeSource) {
+    const std::optional<Finished> finished = RunWithPrivateMounts(folder, R"(
+root=$1; cli=$2
+mount -t tmpfs tmpfs "$root" || exit 77
+mkdir "$root/lower" "$root/upper" "$root/work" "$root/merged"
+seq 1 200000 > "$root/lower/x.txt"
+mount -t overlay overlay -o "lowerdir=$root/lower,upperdir=$root/upper,workdir=$root/work" \
+    "$root/merged" || exit 77
+"$cli" "$root/merged/x.txt" "$root/lower/x.txt"
+echo "exit $?"
+seq 1 200000 | cmp -s - "$root/lower/x.txt" && echo "the whole source, converted"
+)");
+    if (!finished) {
+        GTEST_SKIP();
+    }
+    EXPECT_EQ(finished->out, "exit 0\nthe whole source, converted\n");
+    EXPECT_EQ(finished->err, "");
+}
+
+// A file mounted over a name of its own (a bind mount, as of a container's resolv.conf) is on
+// another file system than its folder, where no new file could be renamed over it: it is written
+// in place.
+TEST_F(CliProcess, WritesAFileMountedOverANameInPlace) {
+    const std::optional<Finished> finished = RunWithPrivateMounts(folder, R"(
+root=$1; cli=$2; source=$3
+mount -t tmpfs tmpfs "$root" || exit 77
+mkdir "$root/folder" "$root/elsewhere"
+mount -t tmpfs tmpfs "$root/elsewhere" || exit 77
+echo old > "$root/elsewhere/real.txt"
+echo old > "$root/folder/mounted.txt"
+mount --bind "$root/elsewhere/real.txt" "$root/folder/mounted.txt" || exit 77
+"$cli" -w 10 -y "$source" "$root/folder/mounted.txt"
+echo "exit $?"
+cmp -s "$root/elsewhere/real.txt" "$root/folder/mounted.txt" && echo "written through the mount"
+cat "$root/elsewhere/real.txt"
+ls -A "$root/folder" "$root/elsewhere"
+)",
+                                                                  {source});
+    if (!finished) {
+        GTEST_SKIP();
+    }
+    EXPECT_EQ(finished->err, "");
+    EXPECT_TRUE(finished->out.starts_with("exit 0\nwritten through the mount\n" + ConvertedAt10))
+        << finished->out;
+    EXPECT_EQ(finished->out.find(".foldwright-"), std::string::npos) << finished->out;
+}
+
+// A full disk in the middle of the conversion leaves an existing save file as it was and makes
+// no new one, and nothing is left beside them.
+TEST_F(CliProcess, ADiskThatFillsLeavesTheSaveFileAsItWasAndNothingBesideIt) {
+    const std::string large = LargeSource(folder);
+    const std::optional<Finished> finished = RunWithPrivateMounts(folder, R"(
+root=$1; cli=$2; large=$3
+mount -t tmpfs -o size=1m tmpfs "$root" || exit 77
+mkdir "$root/small"
+echo precious > "$root/small/dest.txt"
+"$cli" "$large" "$root/small/dest.txt"
+echo "exit $?"
+"$cli" "$large" "$root/small/new.txt"
+echo "exit $?"
+cat "$root/small/dest.txt"
+ls -A "$root/small"
+)",
+                                                                  {large});
+    if (!finished) {
+        GTEST_SKIP();
+    }
+    const std::string small = (folder.path() / "mnt" / "small").string();
+    EXPECT_EQ(finished->out, "exit 1\nexit 1\nprecious\ndest.txt\n");
+    EXPECT_EQ(finished->err, "foldwright-cli: Could not write the save file \"" + small +
+                                 "/dest.txt\": No space left on device. The save file \"" + small +
+                                 "/dest.txt\" was not changed.\n"
+                                 "foldwright-cli: Could not write the save file \"" +
+                                 small + "/new.txt\": No space left on device. The save file \"" +
+                                 small + "/new.txt\" was not created.\n");
+}
+
+// What replacing would change for another user is written in place: someone else's
+// group-writable file keeps its owner (a new file would be the user's), and a writable file in a
+// folder where the user may make no file is written all the same. The user is an unprivileged
+// one that setpriv makes, so the test needs the superuser (as on CI).
+TEST_F(CliProcess, WritesInPlaceWhatANewFileCouldNotReplaceForAnotherUser) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs the superuser to act as another user";
+    }
+    const std::string script = folder.write("other-user.sh", R"sh(
+cli=$1; dir=$2
+as_user() { setpriv --reuid=65534 --regid=65534 --groups=4242 "$cli" -w 10 -y "$@"; }
+chmod 0755 "$dir"; chmod 0644 "$dir/in.txt"
+mkdir "$dir/shared"; chmod 0777 "$dir/shared"
+echo old > "$dir/shared/theirs.txt"; chown 0:4242 "$dir/shared/theirs.txt"
+chmod 0664 "$dir/shared/theirs.txt"
+before=$(stat -c %i "$dir/shared/theirs.txt")
+as_user "$dir/in.txt" "$dir/shared/theirs.txt"; echo "exit $?"
+[ "$(stat -c %i "$dir/shared/theirs.txt")" = "$before" ] && echo "the same file"
+stat -c '%u %g %a' "$dir/shared/theirs.txt"
+mkdir "$dir/fixed"
+echo old > "$dir/fixed/mine.txt"; chown 65534:65534 "$dir/fixed/mine.txt"
+before=$(stat -c %i "$dir/fixed/mine.txt")
+as_user "$dir/in.txt" "$dir/fixed/mine.txt"; echo "exit $?"
+[ "$(stat -c %i "$dir/fixed/mine.txt")" = "$before" ] && echo "the same file"
+ls -A "$dir/shared"; ls -A "$dir/fixed"
+)sh");
+    const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    const Finished finished =
+        Child("/bin/sh", {script, FOLDWRIGHT_CLI_PATH, folder.path().string()}, devNull.get())
+            .finish();
+    EXPECT_EQ(finished.out,
+              "exit 0\nthe same file\n0 4242 664\nexit 0\nthe same file\ntheirs.txt\nmine.txt\n");
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(ReadFile(folder.path() / "shared" / "theirs.txt"), ConvertedAt10);
+    EXPECT_EQ(ReadFile(folder.path() / "fixed" / "mine.txt"), ConvertedAt10);
+}
+
+// --- A large source: many writes, some of them waiting -------------------------------------
 
 // Output into a pipe that nobody reads any more ends the program by SIGPIPE, as it ends `fold`.
 TEST_F(CliProcess, EndsBySigpipeWhenTheReaderOfStandardOutputHasGone) {
@@ -741,8 +945,9 @@ TEST_F(CliProcess, ReportsTheFileSizeLimitOfALargeSourceAsAFailedWrite) {
     EXPECT_EQ(finished.status, 1);
     EXPECT_EQ(finished.err, "foldwright-cli: Could not write the save file \"" + destination +
                                 "\": File too large. The save file \"" + destination +
-                                "\" is incomplete.\n");
-    EXPECT_EQ(fs::file_size(destination), 2048u * 512);
+                                "\" was not created.\n");
+    EXPECT_FALSE(fs::exists(destination));
+    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"in.txt", "large.txt"}));
 }
 
 // An interruption while the writes wait for a reader that does not read still says what it
@@ -787,15 +992,13 @@ TEST_P(InterruptionPairs, TellOnceAndEndTheProgramByTheFirstTaken) {
     const InterruptionPair& c = GetParam();
     const std::string output = folder.file("zeros.txt");
     const std::string notice =
-        "foldwright-cli: Interrupted. The save file \"" + output + "\" is incomplete.\n";
+        "foldwright-cli: Interrupted. The save file \"" + output + "\" was not created.\n";
     const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     for (int round = 0; round < 20; ++round) {
         Child converter(FOLDWRIGHT_CLI_PATH, {"/dev/zero", output}, devNull.get());
-        // Once something is written the notice is armed.
-        ASSERT_TRUE(WaitFor([&] {
-            std::error_code error;
-            return fs::file_size(output, error) > 0 && !error;
-        })) << "nothing was written";
+        // Once the new copy is made the notice is armed.
+        ASSERT_TRUE(WaitFor([&] { return HoldsNewCopy(converter.pid(), folder.path()); }))
+            << "the new copy was never made";
         ::kill(converter.pid(), c.first);
         ::kill(converter.pid(), c.second);
         const Finished finished = converter.finish();
@@ -914,8 +1117,8 @@ TEST_F(CliProcess, InterruptionNoticeNeverLandsInTheSaveFileWhenStandardErrorIsC
     Child converter = StartedWith("<&- 2>&-", {fed.path, destination}, Streams{devNull.get()});
     ASSERT_TRUE(fed.connect());
     fed.feed("The first words of a source that goes on and on");
-    ASSERT_TRUE(WaitFor([&] { return fs::file_size(destination) == 0; }))
-        << "the save file was never emptied";
+    ASSERT_TRUE(WaitFor([&] { return HoldsNewCopy(converter.pid(), folder.path()); }))
+        << "the new copy was never made";
     ::kill(converter.pid(), SIGTERM);
     const Finished finished = converter.finish();
     EXPECT_EQ(finished.signal, SIGTERM);
@@ -932,7 +1135,8 @@ TEST_F(CliProcess, InterruptionNoticeNeverLandsInTheSourceWhenStandardErrorIsClo
         StartedWith("0<>'" + fed.path + "' 2>&-", {"-", destination}, Streams{devNull.get()});
     ASSERT_TRUE(fed.connect());
     fed.feed("The first words of a source that goes on and on");
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(destination); })) << "the save file never came";
+    ASSERT_TRUE(WaitFor([&] { return HoldsNewCopy(converter.pid(), folder.path()); }))
+        << "the new copy was never made";
     ::kill(converter.pid(), SIGTERM);
     const Finished finished = converter.finish();
     EXPECT_EQ(finished.signal, SIGTERM);
@@ -1018,7 +1222,7 @@ TEST_F(CliProcess, DrawsNoProgressLineOnTheTerminalThatTheLinesAreWrittenTo) {
 
 // Beyond the file-size limit a write fails, and the user reads why, rather than the program
 // ending by SIGXFSZ without a word.
-TEST_F(CliProcess, ReportsTheFileSizeLimitAsAFailedWriteOfAnIncompleteSaveFile) {
+TEST_F(CliProcess, ReportsTheFileSizeLimitAsAFailedWriteAndCreatesNoSaveFile) {
     std::string text;
     for (int i = 0; i < 100; ++i) {
         text += SourceText;
@@ -1034,8 +1238,8 @@ TEST_F(CliProcess, ReportsTheFileSizeLimitAsAFailedWriteOfAnIncompleteSaveFile) 
     EXPECT_EQ(finished.status, 1);
     EXPECT_EQ(finished.err, "foldwright-cli: Could not write the save file \"" + destination +
                                 "\": File too large. The save file \"" + destination +
-                                "\" is incomplete.\n");
-    EXPECT_LT(fs::file_size(destination), text.size()) << "the limit was not reached";
+                                "\" was not created.\n");
+    EXPECT_FALSE(fs::exists(destination));
 }
 
 // Compares two large files without printing them.

@@ -233,13 +233,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineEndingCase{"native_after_lf", {"--line-ending=lf", "--line=native"}, NativeLineEnding}),
     testing::NamedCase());
 
-TEST(CommandLineFlags, SayWhetherToReportSuccessAndProgress) {
+TEST(CommandLineFlags, SayWhetherToReportSuccessAndProgressAndToFlush) {
     const auto plain = std::get<CommandLine>(Parse({"a", "b"}));
     EXPECT_FALSE(plain.verbose);
     EXPECT_TRUE(plain.progress);
-    const auto flagged = std::get<CommandLine>(Parse({"-v", "--no-prog", "a", "b"}));
+    EXPECT_TRUE(plain.durable);
+    const auto flagged = std::get<CommandLine>(Parse({"-v", "--no-prog", "--no-s", "a", "b"}));
     EXPECT_TRUE(flagged.verbose);
     EXPECT_FALSE(flagged.progress);
+    EXPECT_FALSE(flagged.durable);
     EXPECT_TRUE(std::get<CommandLine>(Parse({"--verbose", "a", "b"})).verbose);
 }
 

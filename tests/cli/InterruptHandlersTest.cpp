@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/cli/ChildProcess.h"
@@ -91,6 +92,29 @@ bool Catches(pid_t pid, int signal) {
     return false;
 }
 
+// Whether the process's main thread blocks `signal`, as the system reports it.
+bool Blocks(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigBlk:")) {
+            const unsigned long long blocked = std::stoull(line.substr(7), nullptr, 16);
+            return (blocked >> (signal - 1) & 1) != 0;
+        }
+    }
+    return false;
+}
+
+// Whether the process still runs: not ended, not even as a zombie waiting to be reaped.
+bool Runs(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("State:")) {
+            return line.find('Z') == std::string::npos;
+        }
+    }
+    return false;
+}
+
 // Whether one of the process's threads waits in a write to standard error.
 bool WritesToStandardError(pid_t pid) {
     const std::string writing = std::to_string(SYS_write) + " 0x2 ";
@@ -159,6 +183,46 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(sigabbrev_np(i.param.first)) + "_then_" + sigabbrev_np(i.param.second) +
                (i.param.secondThread ? "_on_two_threads" : "");
     });
+
+// The handlers remove the new copy's hidden name before they tell, so an interruption leaves
+// nothing beside the save file.
+TEST(InterruptHandlers, RemoveTheFileTheyWereGivenBeforeTheNoticeAndTheEnd) {
+    const fs::path copy =
+        fs::temp_directory_path() / (".saved.txt.foldwright-test-" + std::to_string(::getpid()));
+    std::ofstream(copy) << "a part of the new copy";
+    const Descriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    Child program(FOLDWRIGHT_WAITS_FOR_INTERRUPTION_PATH, {"--remove", copy.string()},
+                  devNull.get());
+    ASSERT_TRUE(WaitFor([&] { return Catches(program.pid(), SIGTERM); }))
+        << "the handlers were never armed";
+    ::kill(program.pid(), SIGTERM);
+    const Finished finished = program.finish();
+    EXPECT_EQ(finished.signal, SIGTERM);
+    EXPECT_EQ(finished.err, Notice);
+    EXPECT_FALSE(fs::exists(copy));
+    fs::remove(copy);
+}
+
+// While the new copy takes the save file's place, an interruption waits; once the handlers are
+// disarmed and it is let through, it ends the program as it would have without them, silently:
+// the save file is whole by then.
+TEST(InterruptHandlers, HeldInterruptionsWaitAndThenEndTheProgramSilently) {
+    int input[2];
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    Descriptor readEnd(input[0]);
+    Descriptor writeEnd(input[1]);
+    Child program(FOLDWRIGHT_WAITS_FOR_INTERRUPTION_PATH, {"--hold"}, readEnd.get());
+    readEnd.reset();
+    ASSERT_TRUE(WaitFor([&] { return Blocks(program.pid(), SIGTERM); }))
+        << "the interruptions were never held";
+    ::kill(program.pid(), SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(Runs(program.pid())) << "the held interruption ended the program";
+    writeEnd.reset();
+    const Finished finished = program.finish();
+    EXPECT_EQ(finished.signal, SIGTERM);
+    EXPECT_EQ(finished.err, "");
+}
 
 }  // namespace
 }  // namespace foldwright

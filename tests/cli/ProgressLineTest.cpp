@@ -63,7 +63,7 @@ TEST(ProgressLine, StaysSilentForTheFirstSecondThenRedrawsAtMostFourTimesASecond
     ManualClock clock;
     ProgressLine line(
         terminal, [&] { return clock.now; }, UnknownColumns);
-    line.destinationEmptying();
+    line.destinationWriting({});
     const ConversionProgress progress{MiB, 4 * MiB, MiB};
     clock.advance(900ms);
     line.progressed(progress);
@@ -85,7 +85,7 @@ TEST(ProgressLine, ClearsItsLineWhenTheSaveFileClosesAndOnlyIfItDrewOne) {
     ManualClock clock;
     ProgressLine unseen(
         quick, [&] { return clock.now; }, UnknownColumns);
-    unseen.destinationEmptying();
+    unseen.destinationWriting({});
     unseen.progressed({1, 2, 1});
     unseen.destinationReleased();
     EXPECT_EQ(quick.str(), "");
@@ -93,7 +93,7 @@ TEST(ProgressLine, ClearsItsLineWhenTheSaveFileClosesAndOnlyIfItDrewOne) {
     std::ostringstream slow;
     ProgressLine seen(
         slow, [&] { return clock.now; }, UnknownColumns);
-    seen.destinationEmptying();
+    seen.destinationWriting({});
     clock.advance(2s);
     seen.progressed({1, 2, 1});
     seen.destinationReleased();
@@ -107,7 +107,7 @@ TEST(ProgressLine, DrawsAndClearsItsLineInOnePieceEach) {
     ManualClock clock;
     ProgressLine line(
         terminal.stream(), [&] { return clock.now; }, UnknownColumns);
-    line.destinationEmptying();
+    line.destinationWriting({});
     clock.advance(2s);
     line.progressed({MiB, 4 * MiB, MiB});
     line.destinationReleased();
@@ -123,7 +123,7 @@ TEST(ProgressLine, NeverTakesTheLastColumnOfTheTerminalAskedAtEveryRedraw) {
     int columns = 20;
     ProgressLine line(
         terminal, [&] { return clock.now; }, [&] { return columns; });
-    line.destinationEmptying();
+    line.destinationWriting({});
     const auto drawn = [&] {
         terminal.str("");
         clock.advance(1s);

@@ -39,13 +39,12 @@ public:
 
     SystemResult openDestination(const std::string& path, FileHandle& file) override {
         const SystemResult result = PosixFileSystem::openDestination(path, file);
-        if (result.ok()) {
-            destination = file;
-            if (afterDestinationOpens) {
-                afterDestinationOpens();
-            }
-        }
-        return result;
+        return DestinationOpened(result, file);
+    }
+
+    SystemResult openExistingDestination(const std::string& path, FileHandle& file) override {
+        const SystemResult result = PosixFileSystem::openExistingDestination(path, file);
+        return DestinationOpened(result, file);
     }
 
     SystemResult inspect(FileHandle file, FileFacts& facts) override {
@@ -81,6 +80,19 @@ public:
 
     FileHandle source = NoFileHandle;
     FileHandle destination = NoFileHandle;
+
+private:
+    SystemResult DestinationOpened(const SystemResult& result, FileHandle file) {
+        if (result.ok() && file != NoFileHandle) {
+            destination = file;
+            if (afterDestinationOpens) {
+                afterDestinationOpens();
+            }
+        }
+        return result;
+    }
+
+public:
     std::function<void()> afterDestinationOpens;
     std::function<void()> afterSourceRead;
     std::optional<FileIdentity> sourceIdentity;
@@ -240,8 +252,60 @@ TEST_F(ChangingFiles, ReportsASourceCutShortWhileItIsReadAndNeverCompletion) {
     EXPECT_THAT(shown, ElementsAre(Report("The source file " + Quoted(source) +
                                           " became shorter while it was being converted. The "
                                           "save file " +
-                                          Quoted(destination) + " is incomplete.")));
+                                          Quoted(destination) + " was not changed.")));
+    EXPECT_EQ(ReadFile(destination), OlderContent);
 }
+
+// Another program that saves the destination while the conversion runs (an editor writes a new
+// file and renames it over the old one) keeps its file: the new copy never replaces it, and is
+// removed.
+struct SavedMeanwhileCase {
+    const char* name;
+    bool destinationExisted;
+    const char* message;  // after the quoted path
+};
+
+void PrintTo(const SavedMeanwhileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SavedMeanwhile : public ChangingFiles,
+                       public ::testing::WithParamInterface<SavedMeanwhileCase> {};
+
+TEST_P(SavedMeanwhile, KeepsTheOtherProgramsFileAndSaysSo) {
+    const SavedMeanwhileCase& c = GetParam();
+    if (!c.destinationExisted) {
+        std::filesystem::remove(destination);
+    }
+    const std::string theirs = "what another program saved meanwhile\n";
+    // Well after the first read, which comes before the destination is looked at.
+    files.afterSourceRead = [&, reads = 0]() mutable {
+        if (++reads == 5) {
+            std::filesystem::rename(folder.write("editor.tmp", theirs), destination);
+        }
+    };
+    EXPECT_EQ(Convert(), ConversionOutcome::Failed);
+    EXPECT_THAT(shown,
+                ElementsAre(Report(std::string(c.destinationExisted ? "Another program replaced"
+                                                                    : "Another program created") +
+                                   " the save file " + Quoted(destination) + c.message)));
+    EXPECT_EQ(ReadFile(destination), theirs);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "a copy was left beside the two files";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Destinations, SavedMeanwhile,
+    ::testing::Values(
+        SavedMeanwhileCase{"over_the_existing_save_file", true,
+                           " while the conversion ran. Its file was kept; the converted text "
+                           "was not saved."},
+        SavedMeanwhileCase{"where_there_was_none", false,
+                           " while the conversion ran. Its file was kept; the converted text "
+                           "was not saved."}),
+    testing::NamedCase());
 
 // sysfs gives every file a size of 4096, whatever it holds: an end before the size that the
 // system gives, with no change in that size, is simply the end.
@@ -262,7 +326,8 @@ TEST_F(ChangingFiles, ReportsASourceCutShortWhoseSizeWasLargerThanItsLength) {
     EXPECT_THAT(shown, ElementsAre(Report("The source file " + Quoted(source) +
                                           " became shorter while it was being converted. The "
                                           "save file " +
-                                          Quoted(destination) + " is incomplete.")));
+                                          Quoted(destination) + " was not changed.")));
+    EXPECT_EQ(ReadFile(destination), OlderContent);
 }
 
 TEST_F(ChangingFiles, ReadsASourceThatGrowsWhileItIsReadToItsEnd) {

@@ -45,6 +45,7 @@ struct Faults {
     int sourceCloseError = 0;
     int truncateError = 0;
     int truncateInterruptions = 0;  // truncations that fail with EINTR before one is made
+    int flushError = 0;             // of the new copy, before it takes the destination's place
 };
 
 enum class Role { Source, Destination };
@@ -56,10 +57,12 @@ struct Event {
 };
 
 // The real file layer, with faults where the test wants them, recording every file opened and
-// closed.
+// closed. The destination's faults strike the destination where it is written in place and its
+// new copy otherwise.
 class FaultyFileSystem final : public PosixFileSystem {
 public:
-    explicit FaultyFileSystem(Faults faults) : faults_(faults) {}
+    FaultyFileSystem(Faults faults, posix::CopyNaming naming)
+        : PosixFileSystem(naming), faults_(faults) {}
 
     SystemResult openSource(const std::string& path, FileHandle& file) override {
         const SystemResult result = PosixFileSystem::openSource(path, file);
@@ -69,6 +72,20 @@ public:
     SystemResult openDestination(const std::string& path, FileHandle& file) override {
         const SystemResult result = PosixFileSystem::openDestination(path, file);
         return Opened(result, Role::Destination, file);
+    }
+
+    SystemResult openExistingDestination(const std::string& path, FileHandle& file) override {
+        const SystemResult result = PosixFileSystem::openExistingDestination(path, file);
+        return file == NoFileHandle ? result : Opened(result, Role::Destination, file);
+    }
+
+    SystemResult createNewCopy(FileHandle destination, NewCopy& copy) override {
+        const SystemResult result = PosixFileSystem::createNewCopy(destination, copy);
+        return Opened(result, Role::Destination, copy.file);
+    }
+
+    SystemResult flush(FileHandle file) override {
+        return faults_.flushError != 0 ? Failure(faults_.flushError) : PosixFileSystem::flush(file);
     }
 
     SystemResult read(FileHandle file, char* buffer, std::size_t size,
@@ -99,6 +116,7 @@ public:
         if (file != destination_) {
             return PosixFileSystem::write(file, data, size, count);
         }
+
         if (faults_.writesInterrupted && Toggle(interruptWrite_)) {
             return Interrupted();
         }
@@ -196,8 +214,9 @@ class FaultInjection : public ::testing::Test {
 protected:
     Attempt Convert(const Faults& faults, const std::string& destinationPath,
                     WritingThreadChoice writing = WritingThreadChoice::Never,
+                    posix::CopyNaming naming = posix::CopyNaming::UnnamedWherePossible,
                     const OutputResources& resources = {}) {
-        FaultyFileSystem files(faults);
+        FaultyFileSystem files(faults, naming);
         RecordingMessageBoxService service;
         const ConversionOutcome outcome =
             RunConversion({.source = source, .destination = destinationPath, .width = 30},
@@ -254,10 +273,11 @@ const char* NameOf(WritingThreadChoice writing) {
 struct FailureCase {
     const char* name;
     Faults faults;
-    // The message, given the source and destination paths, each in double quotes.
+    // The message's first sentence, given the source and destination paths, each in double
+    // quotes.
     std::string (*message)(const std::string& source, const std::string& destination);
-    // How much of the converted text the destination holds afterwards; without a number, some
-    // start of it.
+    // How much of the converted text a destination written in place holds afterwards; without a
+    // number, some start of it.
     std::optional<std::size_t> convertedBytesKept;
 };
 
@@ -270,31 +290,105 @@ std::string Quoted(const std::string& path) {
 }
 
 std::string WriteFailed(const std::string& destination, const char* reason) {
-    return "Could not write the save file " + Quoted(destination) + ": " + reason +
-           ". The save file " + Quoted(destination) + " is incomplete.";
+    return "Could not write the save file " + Quoted(destination) + ": " + reason + ".";
 }
 
-std::string ReadFailed(const std::string& source, const std::string& destination) {
-    return "Could not read the source file " + Quoted(source) +
-           ": Input/output error. The save file " + Quoted(destination) + " is incomplete.";
+std::string ReadFailed(const std::string& source) {
+    return "Could not read the source file " + Quoted(source) + ": Input/output error.";
 }
 
-class FailingFileLayer : public FaultInjection,
-                         public ::testing::WithParamInterface<FailureCase> {};
+const std::string OlderContent = "older content of the save file\r\n";
 
-TEST_P(FailingFileLayer, GiveTheirMessageNeverCompletionAndCloseBothFilesDestinationFirst) {
+// What stands at the destination's path before the conversion, and so how it is written and
+// what a failure leaves of it.
+struct Start {
+    const char* name;
+    enum Kind { Missing, Existing, TwoNames } kind;
+    posix::CopyNaming naming;
+    const char* left;  // the message's last words about the save file
+};
+
+constexpr Start Starts[] = {
+    {"no save file yet", Start::Missing, posix::CopyNaming::UnnamedWherePossible,
+     " was not created."},
+    {"no save file yet, its copy named at once", Start::Missing, posix::CopyNaming::NamedAtOnce,
+     " was not created."},
+    {"an existing save file", Start::Existing, posix::CopyNaming::UnnamedWherePossible,
+     " was not changed."},
+    {"an existing save file, its copy named at once", Start::Existing,
+     posix::CopyNaming::NamedAtOnce, " was not changed."},
+    // Replacing it would part the two names: it is written where it stands.
+    {"a save file with a second name", Start::TwoNames, posix::CopyNaming::UnnamedWherePossible,
+     " is incomplete."},
+};
+
+// The names in the folder: a copy left behind would show here.
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Destinations : public FaultInjection {
+protected:
+    void prepare(const Start& start) {
+        std::filesystem::remove(destination);
+        std::filesystem::remove(secondName);
+        if (start.kind != Start::Missing) {
+            folder.write("destination.txt", OlderContent);
+        }
+        if (start.kind == Start::TwoNames) {
+            std::filesystem::create_hard_link(destination, secondName);
+        }
+    }
+
+    // What a failure must leave: a missing destination still missing, an existing one as it
+    // was, one written in place a start of the converted text under both its names; nothing
+    // beside them.
+    void expectLeftAsAllowed(const Start& start, const FailureCase& c) {
+        switch (start.kind) {
+            case Start::Missing:
+                EXPECT_FALSE(std::filesystem::exists(destination));
+                EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"source.txt"});
+                break;
+            case Start::Existing:
+                EXPECT_EQ(ReadFile(destination), OlderContent);
+                EXPECT_EQ(Names(folder.path()),
+                          (std::vector<std::string>{"destination.txt", "source.txt"}));
+                break;
+            case Start::TwoNames: {
+                const std::string kept = ReadFile(destination);
+                EXPECT_EQ(kept, converted.substr(0, c.convertedBytesKept.value_or(kept.size())));
+                EXPECT_EQ(ReadFile(secondName), kept);
+                break;
+            }
+        }
+    }
+
+    const std::string secondName = folder.file("second.txt");
+};
+
+class FailingFileLayer : public Destinations, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailingFileLayer, GiveTheirMessageNeverCompletionAndLeaveTheSaveFileAsTheySay) {
     const FailureCase& c = GetParam();
-    for (const WritingThreadChoice writing : WaysOfWriting) {
-        SCOPED_TRACE(NameOf(writing));
-        const Attempt run = Convert(c.faults, destination, writing);
-        EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
-        ASSERT_EQ(run.shown.size(), 1u);
-        EXPECT_EQ(run.shown[0].text, c.message(source, destination));
-        EXPECT_EQ(run.shown[0].style, ReportStyle);
-        ExpectEveryFileClosedDestinationFirst(run.events);
-        const std::string kept = ReadFile(destination);
-        EXPECT_EQ(kept, converted.substr(0, c.convertedBytesKept.value_or(kept.size())));
-        EXPECT_EQ(ReadFile(source), text);
+    for (const Start& start : Starts) {
+        for (const WritingThreadChoice writing : WaysOfWriting) {
+            SCOPED_TRACE(std::string(start.name) + ", " + NameOf(writing));
+            prepare(start);
+            const Attempt run = Convert(c.faults, destination, writing, start.naming);
+            EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
+            ASSERT_EQ(run.shown.size(), 1u);
+            EXPECT_EQ(run.shown[0].text, c.message(source, destination) + " The save file " +
+                                             Quoted(destination) + start.left);
+            EXPECT_EQ(run.shown[0].style, ReportStyle);
+            ExpectEveryFileClosedDestinationFirst(run.events);
+            expectLeftAsAllowed(start, c);
+            EXPECT_EQ(ReadFile(source), text);
+        }
     }
 }
 
@@ -324,11 +418,11 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     0},
         FailureCase{"read_error_in_the_middle", Faults{.readFailsAfter = 2000},
-                    [](const std::string& s, const std::string& d) { return ReadFailed(s, d); },
+                    [](const std::string& s, const std::string&) { return ReadFailed(s); },
                     std::nullopt},
         FailureCase{"read_error_after_interrupted_short_reads",
                     Faults{.readFailsAfter = 1500, .longestRead = 7, .readsInterrupted = true},
-                    [](const std::string& s, const std::string& d) { return ReadFailed(s, d); },
+                    [](const std::string& s, const std::string&) { return ReadFailed(s); },
                     std::nullopt},
         FailureCase{"destination_close_fails", Faults{.destinationCloseError = EIO},
                     [](const std::string&, const std::string& d) {
@@ -336,6 +430,40 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     std::string::npos}),
     testing::NamedCase());
+
+// The new copy is flushed before it takes the destination's place: a flush that fails leaves
+// the destination as it was. (In place there is nothing to flush: the file is written where it
+// stands, as before.)
+TEST_F(Destinations, AFailedFlushOfTheNewCopyLeavesTheSaveFileAsItWas) {
+    const FailureCase flushFails{"flush_fails", Faults{.flushError = EIO}, nullptr, std::nullopt};
+    for (const Start& start : Starts) {
+        if (start.kind == Start::TwoNames) {
+            continue;
+        }
+        SCOPED_TRACE(start.name);
+        prepare(start);
+        const Attempt run =
+            Convert(flushFails.faults, destination, WritingThreadChoice::Never, start.naming);
+        EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
+        ASSERT_EQ(run.shown.size(), 1u);
+        EXPECT_EQ(run.shown[0].text, WriteFailed(destination, "Input/output error") +
+                                         " The save file " + Quoted(destination) + start.left);
+        ExpectEveryFileClosedDestinationFirst(run.events);
+        expectLeftAsAllowed(start, flushFails);
+    }
+}
+
+// Without the flush (the converter's --no-sync) a failing flush is never met.
+TEST_F(FaultInjection, ConvertsWithoutFlushingWhenNotAskedToBeDurable) {
+    FaultyFileSystem files(Faults{.flushError = EIO}, posix::CopyNaming::UnnamedWherePossible);
+    RecordingMessageBoxService service;
+    const ConversionOutcome outcome =
+        RunConversion({.source = source, .destination = destination, .width = 30},
+                      {.messageBox = service, .files = files, .durable = false})
+            .outcome;
+    EXPECT_EQ(outcome, ConversionOutcome::Converted);
+    EXPECT_EQ(ReadFile(destination), converted);
+}
 
 TEST_F(FaultInjection, ReportsAReadErrorBeforeTheDestinationIsCreated) {
     const Attempt run = Convert(Faults{.readFailsAfter = 0}, destination);
@@ -347,8 +475,10 @@ TEST_F(FaultInjection, ReportsAReadErrorBeforeTheDestinationIsCreated) {
     ExpectEveryFileClosedDestinationFirst(run.events);
 }
 
+// A file with two names is written in place, and so emptied first.
 TEST_F(FaultInjection, KeepsAnExistingDestinationWhenItCannotBeEmptied) {
     folder.write("destination.txt", "older content");
+    std::filesystem::create_hard_link(destination, folder.file("second.txt"));
     const Attempt run = Convert(Faults{.truncateError = EIO}, destination);
     EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
     ASSERT_EQ(run.shown.size(), 1u);
@@ -361,6 +491,7 @@ TEST_F(FaultInjection, KeepsAnExistingDestinationWhenItCannotBeEmptied) {
 // ftruncate answers EINTR when a signal comes while it waits, before it changes anything.
 TEST_F(FaultInjection, EmptiesAnExistingDestinationAgainWhenASignalInterruptsIt) {
     folder.write("destination.txt", "older content that is longer than nothing");
+    std::filesystem::create_hard_link(destination, folder.file("second.txt"));
     const Attempt run = Convert(Faults{.truncateInterruptions = 2}, destination);
     EXPECT_EQ(run.outcome, ConversionOutcome::Converted);
     ASSERT_EQ(run.shown.size(), 1u);
@@ -416,7 +547,8 @@ TEST_F(FaultInjection, ReportsAFullDeviceInTheMiddleOfALargeSource) {
         const Attempt run = Convert(Faults{}, "/dev/full", writing);
         EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
         ASSERT_EQ(run.shown.size(), 1u);
-        EXPECT_EQ(run.shown[0].text, WriteFailed("/dev/full", "No space left on device"));
+        EXPECT_EQ(run.shown[0].text, WriteFailed("/dev/full", "No space left on device") +
+                                         " The save file \"/dev/full\" is incomplete.");
         ExpectEveryFileClosedDestinationFirst(run.events);
         ASSERT_TRUE(run.readBeforeFailedWrite.has_value());
         EXPECT_LT(*run.readBeforeFailedWrite, text.size()) << "the failed write was not noticed";
@@ -466,7 +598,8 @@ TEST_P(ShortOfThreadsOrLaterBuffers, StillConvertEveryByteAndReportCompletion) {
     folder.write("destination.txt", "older content");
     int made = 0;
     const Attempt run =
-        Convert(Faults{}, destination, GetParam().writing, Giving(GetParam().shortage, made));
+        Convert(Faults{}, destination, GetParam().writing, posix::CopyNaming::UnnamedWherePossible,
+                Giving(GetParam().shortage, made));
     EXPECT_EQ(run.outcome, ConversionOutcome::Converted);
     ASSERT_EQ(run.shown.size(), 1u);
     EXPECT_EQ(run.shown[0].text, "Conversion complete.");
@@ -498,7 +631,8 @@ TEST_F(FaultInjection, ReportsThatNoBufferCouldBeHadAndKeepsTheDestination) {
         folder.write("destination.txt", "older content");
         int made = 0;
         const Attempt run =
-            Convert(Faults{}, destination, writing, Giving({.bufferFails = 1}, made));
+            Convert(Faults{}, destination, writing, posix::CopyNaming::UnnamedWherePossible,
+                    Giving({.bufferFails = 1}, made));
         EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
         ASSERT_EQ(run.shown.size(), 1u);
         EXPECT_EQ(run.shown[0].text, "There was not enough memory to convert the source file " +
@@ -509,18 +643,40 @@ TEST_F(FaultInjection, ReportsThatNoBufferCouldBeHadAndKeepsTheDestination) {
     }
 }
 
-TEST_F(FaultInjection, ReportsMemoryThatRunsOutMidwayAsAnIncompleteSaveFile) {
+// Memory that runs out midway leaves the save file as its way of writing does: untouched where
+// a new copy was to replace it, absent where none existed, and incomplete only where it is
+// written in place (here: a save file with a second name).
+TEST_F(FaultInjection, ReportsMemoryThatRunsOutMidwayAsItsWayOfWritingLeavesTheSaveFile) {
     for (const WritingThreadChoice writing : WaysOfWriting) {
         SCOPED_TRACE(NameOf(writing));
-        const Attempt run = Convert(Faults{.memoryRunsOutAfter = 2000}, destination, writing);
+        const std::string start =
+            "There was not enough memory to convert the source file " + Quoted(source) + ". ";
+        const Faults memoryRunsOut{.memoryRunsOutAfter = 2000};
+
+        const std::string absent = folder.file("absent.txt");
+        Attempt run = Convert(memoryRunsOut, absent, writing);
         EXPECT_EQ(run.outcome, ConversionOutcome::Failed);
         ASSERT_EQ(run.shown.size(), 1u);
-        EXPECT_EQ(run.shown[0].text, "There was not enough memory to convert the source file " +
-                                         Quoted(source) + ". The save file " + Quoted(destination) +
-                                         " is incomplete.");
-        const std::string kept = ReadFile(destination);
-        EXPECT_EQ(kept, converted.substr(0, kept.size()));
+        EXPECT_EQ(run.shown[0].text,
+                  start + "The save file " + Quoted(absent) + " was not created.");
+        EXPECT_FALSE(std::filesystem::exists(absent));
         ExpectEveryFileClosedDestinationFirst(run.events);
+
+        const std::string existing = folder.write("existing.txt", "precious\n");
+        run = Convert(memoryRunsOut, existing, writing);
+        ASSERT_EQ(run.shown.size(), 1u);
+        EXPECT_EQ(run.shown[0].text,
+                  start + "The save file " + Quoted(existing) + " was not changed.");
+        EXPECT_EQ(ReadFile(existing), "precious\n");
+
+        const std::string linked = folder.write("linked.txt", "precious\n");
+        std::filesystem::remove(folder.file("second-name.txt"));
+        std::filesystem::create_hard_link(linked, folder.file("second-name.txt"));
+        run = Convert(memoryRunsOut, linked, writing);
+        ASSERT_EQ(run.shown.size(), 1u);
+        EXPECT_EQ(run.shown[0].text, start + "The save file " + Quoted(linked) + " is incomplete.");
+        const std::string kept = ReadFile(linked);
+        EXPECT_EQ(kept, converted.substr(0, kept.size()));
     }
 }
 

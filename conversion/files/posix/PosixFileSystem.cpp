@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 namespace foldwright {
 
@@ -148,6 +149,46 @@ SystemResult PosixFileSystem::close(FileHandle file) {
 
 std::string PosixFileSystem::reason(int code) const {
     return std::generic_category().message(code);
+}
+
+SystemResult PosixFileSystem::openExistingDestination(const std::string& path, FileHandle& file) {
+    const SystemResult result = Open(path, O_WRONLY, file);
+    if (result.kind == SystemResult::Kind::Failed && result.code == ENOENT) {
+        file = NoFileHandle;
+        return Done();
+    }
+    return result;
+}
+
+SystemResult PosixFileSystem::planNewCopy(const std::string& path, FileHandle destination,
+                                          NewCopy& copy) {
+    return posix::PlanNewCopy(path, Descriptor(destination), copy);
+}
+
+SystemResult PosixFileSystem::createNewCopy(FileHandle destination, NewCopy& copy) {
+    return posix::CreateNewCopy(Descriptor(destination), copy, naming_);
+}
+
+SystemResult PosixFileSystem::flush(FileHandle file) {
+    return ::fsync(Descriptor(file)) == 0 ? Done() : FromErrno();
+}
+
+SystemResult PosixFileSystem::replaceWithNewCopy(FileHandle destination, NewCopy& copy,
+                                                 bool durable) {
+    if (const SystemResult named = posix::NameNewCopy(copy); !named.ok()) {
+        return named;
+    }
+    // Closed before it takes the destination's place, so that a failure to close (which may
+    // mean lost output) still leaves the destination as it was.
+    const FileHandle file = std::exchange(copy.file, NoFileHandle);
+    if (const SystemResult closed = close(file); !closed.ok()) {
+        return closed;
+    }
+    return posix::PutNewCopyInPlace(Descriptor(destination), copy, durable);
+}
+
+SystemResult PosixFileSystem::discardNewCopy(NewCopy& copy) {
+    return posix::DiscardNewCopy(copy);
 }
 
 FileSystem& PlatformFileSystem() {

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "conversion/files/windows/NewCopy.h"
 #include "conversion/files/windows/WidePath.h"
 #include "conversion/files/windows/WideText.h"
 
@@ -28,14 +29,14 @@ SystemResult LastFailure() {
     return Failure(GetLastError());
 }
 
-SystemResult Open(const std::string& path, DWORD access, DWORD disposition, FileHandle& file) {
+SystemResult Open(const std::string& path, DWORD access, DWORD disposition, FileHandle& file,
+                  DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE) {
     const std::optional<std::wstring> wide = WidePath(path);
     if (!wide) {
         return Failure(ERROR_NO_UNICODE_TRANSLATION);
     }
-    HANDLE handle =
-        CreateFileW(wide->c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE handle = CreateFileW(wide->c_str(), access, sharing, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return LastFailure();  // a folder, too: it opens only with backup semantics
     }
@@ -212,6 +213,39 @@ std::string WindowsFileSystem::reason(int code) const {
         words.pop_back();
     }
     return words.empty() ? "error " + std::to_string(code) : words;
+}
+
+SystemResult WindowsFileSystem::openExistingDestination(const std::string& path, FileHandle& file) {
+    const SystemResult result = Open(path, GENERIC_WRITE, OPEN_EXISTING, file,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    if (result.kind == SystemResult::Kind::Failed && result.code == ERROR_FILE_NOT_FOUND) {
+        file = NoFileHandle;
+        return {};
+    }
+    return result;
+}
+
+SystemResult WindowsFileSystem::planNewCopy(const std::string& path, FileHandle destination,
+                                            NewCopy& copy) {
+    return windows::PlanNewCopy(path, Native(destination), copy);
+}
+
+SystemResult WindowsFileSystem::createNewCopy(FileHandle destination, NewCopy& copy) {
+    (void)destination;  // what the old file had, ReplaceFileW keeps
+    return windows::CreateNewCopy(copy);
+}
+
+SystemResult WindowsFileSystem::flush(FileHandle file) {
+    return FlushFileBuffers(Native(file)) ? SystemResult{} : LastFailure();
+}
+
+SystemResult WindowsFileSystem::replaceWithNewCopy(FileHandle destination, NewCopy& copy,
+                                                   bool durable) {
+    return windows::ReplaceWithNewCopy(Native(destination), copy, durable, replaceFile_);
+}
+
+SystemResult WindowsFileSystem::discardNewCopy(NewCopy& copy) {
+    return windows::DiscardNewCopy(copy);
 }
 
 FileSystem& PlatformFileSystem() {

@@ -1,5 +1,6 @@
 // foldwright-cli.exe run as its own process under Wine: wide arguments, binary standard
-// streams, and the messages and exit statuses of the Linux converter.
+// streams, the messages and exit statuses of the Linux converter, and what a converter ended from
+// outside leaves.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -187,6 +188,55 @@ TEST_F(Cli, RefusalsAndFailuresGiveStatusOneAndWrongUsageTwo) {
     EXPECT_EQ(version.status, 0U);
     EXPECT_TRUE(version.out.starts_with("foldwright-cli (Foldwright) 1.00\n")) << version.out;
     EXPECT_EQ(ReadFile(folder.file("in.txt")), "keep");
+}
+
+std::vector<fs::path> HiddenCopies(const fs::path& folder) {
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().wstring().find(L".foldwright-") != std::wstring::npos) {
+            copies.push_back(entry.path());
+        }
+    }
+    return copies;
+}
+
+// Ended from outside while it writes, as by Task Manager or a crash, the converter has no say:
+// the system itself removes the new copy, and the save file keeps what it had.
+TEST_F(Cli, AConverterEndedWhileItWritesLeavesTheSaveFileAsItWas) {
+    const std::string out = folder.write("out.txt", "precious");
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE reading = nullptr;
+    HANDLE writing = nullptr;
+    ASSERT_TRUE(CreatePipe(&reading, &writing, &inherit, 0));
+    SetHandleInformation(writing, HANDLE_FLAG_INHERIT, 0);
+    const fs::path err = folder.path() / "stderr.bin";
+    std::wstring command = Quoted(L"Z:" FOLDWRIGHT_CLI_PATH) + L" - " + Quoted(path("out.txt"));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = reading;
+    startup.hStdOutput = Inheritable(err, GENERIC_WRITE, CREATE_ALWAYS);
+    startup.hStdError = startup.hStdOutput;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                               &startup, &process));
+    CloseHandle(reading);
+    CloseHandle(startup.hStdOutput);
+    const std::string words = "the first words of a source that goes on and on\r\n";
+    DWORD written = 0;
+    EXPECT_TRUE(
+        WriteFile(writing, words.data(), static_cast<DWORD>(words.size()), &written, nullptr));
+    for (int i = 0; i < 200 && HiddenCopies(folder.path()).empty(); ++i) {
+        Sleep(50);
+    }
+    EXPECT_EQ(HiddenCopies(folder.path()).size(), 1U) << "the conversion began";
+    TerminateProcess(process.hProcess, 9);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
+    CloseHandle(writing);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(ReadFile(out), "precious");
+    EXPECT_TRUE(HiddenCopies(folder.path()).empty());
 }
 
 }  // namespace

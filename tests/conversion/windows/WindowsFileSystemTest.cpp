@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ using testing::TemporaryFolder;
 std::string Utf8(const fs::path& path) {
     const std::u8string text = path.u8string();
     return {text.begin(), text.end()};
+}
+
+// The path of a UTF-8 name; a narrow std::string would go through the ANSI code page.
+fs::path PathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 class WindowsFiles : public ::testing::Test {
@@ -214,6 +220,75 @@ TEST_F(WindowsFiles, LocksShareReadingAndKeepWritersApart) {
     EXPECT_EQ(system.lock(late, LockKind::Shared).kind, SystemResult::Kind::LockHeld);
     system.close(late);
     system.close(writer);
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(Utf8(entry.path().filename()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The copy stands beside the destination under a hidden name and is removed by the system when
+// its handle closes, as when the program is interrupted, ended or crashes, until it replaces the
+// destination.
+TEST_F(WindowsFiles, ANewCopyGoesWithItsHandleUntilItReplacesTheDestination) {
+    const std::string path = folder.write("out.txt", "old");
+    FileHandle destination = NoFileHandle;
+    ASSERT_TRUE(system.openExistingDestination(path, destination).ok());
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "closed");
+        NewCopy copy;
+        ASSERT_TRUE(system.planNewCopy(path, destination, copy).ok());
+        EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"out.txt"}) << "only planned";
+        EXPECT_EQ(copy.target, path);
+        EXPECT_TRUE(copy.hidden.starts_with(Utf8(folder.path() / ".out.txt.foldwright-")))
+            << copy.hidden;
+        ASSERT_TRUE(system.createNewCopy(destination, copy).ok());
+        const DWORD attributes = GetFileAttributesW(PathOf(copy.hidden).c_str());
+        ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+        EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0U);
+        std::size_t count = 0;
+        ASSERT_TRUE(system.write(copy.file, "new", 3, count).ok());
+        if (replace) {
+            ASSERT_TRUE(system.flush(copy.file).ok());
+            ASSERT_TRUE(system.replaceWithNewCopy(destination, copy, true).ok());
+            EXPECT_EQ(copy.file, NoFileHandle);
+            EXPECT_FALSE(copy.named);
+        } else {
+            ASSERT_TRUE(system.close(copy.file).ok());
+            EXPECT_FALSE(fs::exists(PathOf(copy.hidden))) << "gone with its handle";
+            EXPECT_TRUE(system.discardNewCopy(copy).ok()) << "nothing left to remove";
+        }
+        EXPECT_EQ(ReadFile(path), replace ? "new" : "old");
+    }
+    ASSERT_TRUE(system.close(destination).ok());
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"out.txt"}) << "no backup left";
+}
+
+// A long name is cut, never in the middle of a character, so that the hidden name and its
+// backup's stay within the system's 255 characters.
+TEST_F(WindowsFiles, ANewCopyOfALongNameHasAHiddenNameWithinTheLimit) {
+    for (const std::size_t length : {200U, 220U, 221U, 240U}) {
+        std::string name(length, 'n');
+        name += "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.txt";
+        const std::string path = Utf8(folder.path()) + "\\" + name;
+        SCOPED_TRACE(length);
+        FileHandle destination = NoFileHandle;
+        ASSERT_TRUE(system.openExistingDestination(path, destination).ok());
+        EXPECT_EQ(destination, NoFileHandle) << "nothing made yet";
+        NewCopy copy;
+        const SystemResult planned = system.planNewCopy(path, destination, copy);
+        ASSERT_TRUE(planned.ok()) << system.reason(planned.code);
+        const std::wstring hidden = PathOf(copy.hidden).filename().wstring();
+        EXPECT_LE(hidden.size() + 1, 255U) << "room for the backup's mark";
+        ASSERT_TRUE(system.createNewCopy(destination, copy).ok());
+        ASSERT_TRUE(system.replaceWithNewCopy(destination, copy, false).ok());
+        EXPECT_EQ(Names(folder.path()), std::vector<std::string>{name});
+        fs::remove(PathOf(path));
+    }
 }
 
 TEST(PlatformFileSystem, IsTheWindowsLayer) {
