@@ -24,6 +24,7 @@ namespace {
 using ::testing::ElementsAre;
 using testing::ReadFile;
 using testing::RecordingMessageBoxService;
+using testing::Report;
 using testing::ShownMessage;
 using testing::TemporaryFolder;
 
@@ -115,10 +116,6 @@ public:
 private:
     int fd_;
 };
-
-ShownMessage Report(std::string text) {
-    return {std::move(text), ReportStyle};
-}
 
 std::string Quoted(const std::string& path) {
     return "\"" + path + "\"";

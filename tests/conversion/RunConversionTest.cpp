@@ -21,12 +21,9 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using testing::ReadFile;
 using testing::RecordingMessageBoxService;
+using testing::Report;
 using testing::ShownMessage;
 using testing::TemporaryFolder;
-
-ShownMessage Report(std::string text) {
-    return {std::move(text), 64};
-}
 
 // Failure messages name the case rather than dump its bytes.
 template <class Case>

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion/MessageBoxService.h"
@@ -13,6 +14,11 @@ struct ShownMessage {
     int style;
     bool operator==(const ShownMessage&) const = default;
 };
+
+// A report as the command shows it: the text with the report style.
+inline ShownMessage Report(std::string text) {
+    return {std::move(text), ReportStyle};
+}
 
 inline void PrintTo(const ShownMessage& message, std::ostream* os) {
     *os << "style " << message.style << ": \"" << message.text << "\"";
