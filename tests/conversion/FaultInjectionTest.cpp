@@ -640,6 +640,20 @@ TEST_F(FaultInjection, ReportsThatNoBufferCouldBeHadAndKeepsTheDestination) {
                                          " was not changed.");
         EXPECT_EQ(ReadFile(destination), "older content");
         ExpectEveryFileClosedDestinationFirst(run.events);
+
+        // Written in place (a second name), it is still whole: it is emptied only once the
+        // output is had.
+        const std::string linked = folder.write("linked.txt", "older content");
+        std::filesystem::remove(folder.file("second-name.txt"));
+        std::filesystem::create_hard_link(linked, folder.file("second-name.txt"));
+        const Attempt inPlace =
+            Convert(Faults{}, linked, writing, posix::CopyNaming::UnnamedWherePossible,
+                    Giving({.bufferFails = 1}, made));
+        ASSERT_EQ(inPlace.shown.size(), 1u);
+        EXPECT_EQ(inPlace.shown[0].text, "There was not enough memory to convert the source file " +
+                                             Quoted(source) + ". The save file " + Quoted(linked) +
+                                             " was not changed.");
+        EXPECT_EQ(ReadFile(linked), "older content");
     }
 }
 
