@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "conversion/unicode/LineBreakClass.h"
+#include "conversion/wrapping/CjkBreaks.h"
+#include "conversion/wrapping/CodePoint.h"
+#include "conversion/wrapping/LineBreakRules.h"
+#include "conversion/wrapping/Utf8.h"
+#include "tests/support/NamedCase.h"
+
+namespace foldwright {
+namespace {
+
+using unicode::LineBreakClass;
+
+// One line of the conformance data: its code points, and for each the data's answer to
+// whether a break comes before it (÷ or ×).
+struct ConformanceLine {
+    int number;
+    std::string text;
+    std::vector<char32_t> codePoints;
+    std::vector<bool> breakBefore;
+};
+
+std::vector<ConformanceLine> ReadLineBreakTest() {
+    std::vector<ConformanceLine> lines;
+    std::ifstream in(std::string(FOLDWRIGHT_UNICODE_DATA) + "/auxiliary/LineBreakTest.txt");
+    int number = 0;
+    for (std::string text; std::getline(in, text);) {
+        ++number;
+        std::istringstream fields(text.substr(0, text.find('#')));
+        ConformanceLine line{number, text, {}, {}};
+        bool breakNext = false;
+        for (std::string field; fields >> field;) {
+            if (field == "÷" || field == "×") {
+                breakNext = field == "÷";
+            } else {
+                line.codePoints.push_back(static_cast<char32_t>(std::stoul(field, nullptr, 16)));
+                line.breakBefore.push_back(breakNext);
+            }
+        }
+        if (!line.codePoints.empty()) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// The one place where the rules, judging each code point as it comes, cannot follow the data:
+// a currency or percent sign before an opening bracket keeps to it only when a digit follows
+// the bracket, which is not known yet there. Kept together, as without the customisation.
+bool IsTheLookAheadCase(const LineBreakState& before, char32_t c, bool dataBreaks) {
+    const LineBreakClass previous = before.previous;
+    return dataBreaks && (previous == LineBreakClass::PR || previous == LineBreakClass::PO) &&
+           unicode::LineBreakClassOf(c) == LineBreakClass::OP;
+}
+
+TEST(LineBreakConformance, EveryLineOfTheDataAgreesButWhereADigitAfterABracketDecides) {
+    const std::vector<ConformanceLine> lines = ReadLineBreakTest();
+    ASSERT_GT(lines.size(), 7000u) << "LineBreakTest.txt not read from " << FOLDWRIGHT_UNICODE_DATA;
+    int disagreeing = 0;
+    int lookAhead = 0;
+    for (const ConformanceLine& line : lines) {
+        LineBreakState state;
+        bool lookedAhead = false;
+        for (std::size_t i = 0; i < line.codePoints.size(); ++i) {
+            const LineBreakState before = state;
+            const bool allowed = BreakAllowedBefore(state, line.codePoints[i]);
+            if (allowed == line.breakBefore[i]) {
+                continue;
+            }
+            if (!allowed && IsTheLookAheadCase(before, line.codePoints[i], line.breakBefore[i])) {
+                lookedAhead = true;
+                continue;
+            }
+            ++disagreeing;
+            ADD_FAILURE() << "line " << line.number << ", code point " << i + 1 << ": "
+                          << line.text;
+            break;
+        }
+        lookAhead += lookedAhead ? 1 : 0;
+        if (disagreeing > 20) {
+            FAIL() << "more than 20 lines disagree";
+        }
+    }
+    // The sample classes meet that case in a handful of lines: if the count grew, the rules
+    // would be keeping together what the data breaks elsewhere too.
+    EXPECT_LE(lookAhead, 12) << lookAhead << " lines need the digit after a bracket";
+    RecordProperty("lines", static_cast<int>(lines.size()));
+    RecordProperty("lines_needing_look_ahead", lookAhead);
+}
+
+TEST(LineBreakConformance, EveryCjkBreakIsOneThatTheDataAllows) {
+    const std::vector<ConformanceLine> lines = ReadLineBreakTest();
+    ASSERT_GT(lines.size(), 7000u) << "LineBreakTest.txt not read from " << FOLDWRIGHT_UNICODE_DATA;
+    int cjkBreaks = 0;
+    for (const ConformanceLine& line : lines) {
+        LineBreakState state;
+        for (std::size_t i = 0; i < line.codePoints.size(); ++i) {
+            if (CjkBreakBefore(state, line.codePoints[i])) {
+                ++cjkBreaks;
+                EXPECT_TRUE(line.breakBefore[i])
+                    << "line " << line.number << ", code point " << i + 1 << ": " << line.text;
+            }
+        }
+    }
+    // The data has ideographs, kana and fullwidth forms among its samples: a check that met no
+    // break would check nothing.
+    EXPECT_GT(cjkBreaks, 100);
+}
+
+// A line with `|` where a break without a blank is wanted, and only there.
+struct CjkCase {
+    const char* name;
+    std::string marked;
+};
+
+void PrintTo(const CjkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The text with a `|` before every code point that CjkBreakBefore breaks before.
+std::string MarkCjkBreaks(const std::string& text) {
+    std::string marked;
+    LineBreakState state;
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); p < end;) {
+        const std::size_t length = CharLength(p, end);
+        const std::string_view sequence(p, length);
+        const bool valid = length > 1 || static_cast<unsigned char>(*p) < 0x80;
+        if (CjkBreakBefore(state, valid ? CodePoint(sequence) : U'\uFFFD')) {
+            marked += '|';
+        }
+        marked += sequence;
+        p += length;
+    }
+    return marked;
+}
+
+std::string Unmarked(std::string text) {
+    std::erase(text, '|');
+    return text;
+}
+
+class CjkBreakCases : public ::testing::TestWithParam<CjkCase> {};
+
+TEST_P(CjkBreakCases, BreakWhereTheRulesAllowAndAChineseOrJapaneseCharacterStandsBeside) {
+    EXPECT_EQ(MarkCjkBreaks(Unmarked(GetParam().marked)), GetParam().marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CjkBreakCases,
+    ::testing::Values(
+        CjkCase{"japanese_between_characters", "日|本|語|の|文|章|で|す"},
+        CjkCase{"never_before_a_comma_or_full_stop", "今|日|は、|晴|れ。"},
+        CjkCase{"never_after_an_opening_nor_before_a_closing_bracket", "「こ|ん|に|ち|は」"},
+        CjkCase{"after_the_ideographic_space", "中|文\u3000|中|文"},
+        CjkCase{"after_a_zero_width_space", "abc\u200B|defgh"},
+        CjkCase{"not_in_an_address", "see http://example.com/a-b"},
+        CjkCase{"not_in_korean", "한국어문장"}, CjkCase{"between_latin_and_han", "Unicode|標|準"},
+        CjkCase{"not_around_an_emoji", "I❤NY"},
+        CjkCase{"never_before_small_kana_nor_the_long_vowel_mark", "ひゃ|く|ラー|メ|ン"},
+        CjkCase{"never_before_iteration_marks_nor_after_fullwidth_opening", "人々|（注）！？|で"},
+        CjkCase{"not_at_a_blank_which_the_blank_rule_takes", "中 文 a 字"},
+        CjkCase{"a_mark_stays_with_its_character", "漢\u0301|字\u0308|a"},
+        CjkCase{"hangul_beside_han_but_not_beside_hangul", "中|한국"},
+        CjkCase{"numbers_stay_whole_beside_han", "第|1,234|号"},
+        CjkCase{"fullwidth_letters_but_not_halfwidth", "Ａ|Ｂ|あ|ab"}),
+    testing::NamedCase());
+
+}  // namespace
+}  // namespace foldwright
