@@ -113,6 +113,24 @@ TEST(LineBreakConformance, EveryCjkBreakIsOneThatTheDataAllows) {
     EXPECT_GT(cjkBreaks, 100);
 }
 
+TEST(CjkCharacters, AreTheScriptsThePunctuationAndTheFullwidthFormsToTheirEnds) {
+    struct Case {
+        char32_t c;
+        bool cjk;
+    };
+    const Case cases[] = {
+        {U'\u4E00', true},  {U'\U00020000', true}, {U'\u3041', true},  {U'\u30A1', true},
+        {U'\u3105', true},  {U'\u2FFF', false},    {U'\u3000', true},  {U'\u303F', true},
+        {U'\u3040', false}, {U'\uFF00', false},    {U'\uFF01', true},  {U'\uFF60', true},
+        {U'\uFF61', false}, {U'\uFFDF', false},    {U'\uFFE0', true},  {U'\uFFE6', true},
+        {U'\uFFE7', false}, {U'\uAC00', false},    {U'\u2764', false}, {U'\U0001F600', false},
+        {U'a', false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsCjkCharacter(c.c), c.cjk) << std::hex << static_cast<unsigned long>(c.c);
+    }
+}
+
 // A line with `|` where a break without a blank is wanted, and only there.
 struct CjkCase {
     const char* name;
