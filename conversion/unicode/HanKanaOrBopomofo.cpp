@@ -2,16 +2,11 @@
 // not edit it; change the script or the data and run the script again.
 #include "conversion/unicode/HanKanaOrBopomofo.h"
 
-#include <cstdint>
-
 namespace foldwright::unicode {
 
-namespace {
-
-// The values of every block of 128 code points that differs from the others, and for each block of
-// the code space the number of its values here.
+// The code points of Han, Hiragana, Katakana, Bopomofo.
 // clang-format off
-constexpr std::uint8_t BlockOf[] = {
+const std::uint8_t stages::HanKanaOrBopomofoBlockOf[8704] = {
     0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 4,
@@ -286,7 +281,7 @@ constexpr std::uint8_t BlockOf[] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0,
 };
-constexpr std::uint8_t Blocks[][128] = {
+const std::uint8_t stages::HanKanaOrBopomofoBlocks[27][128] = {
     {
         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -478,15 +473,5 @@ constexpr std::uint8_t Blocks[][128] = {
     },
 };
 // clang-format on
-
-std::uint8_t Lookup(char32_t c) {
-    return c > 0x10FFFF ? Blocks[0][0] : Blocks[BlockOf[c / 128]][c % 128];
-}
-
-}  // namespace
-
-bool IsHanKanaOrBopomofo(char32_t c) {
-    return Lookup(c) != 0;
-}
 
 }  // namespace foldwright::unicode

@@ -2,11 +2,28 @@
 // not edit it; change the script or the data and run the script again.
 #pragma once
 
+#include <cstdint>
+
 namespace foldwright::unicode {
+
+// The two stages of the table of HanKanaOrBopomofo: for each block of 128 code points the number of
+// its values among the blocks that differ, and those; and the value of `c` in them (past U+10FFFF,
+// that of U+10FFFF).
+namespace stages {
+extern const std::uint8_t HanKanaOrBopomofoBlockOf[8704];
+extern const std::uint8_t HanKanaOrBopomofoBlocks[27][128];
+
+inline std::uint8_t HanKanaOrBopomofoValue(char32_t c) {
+    const char32_t at = c > 0x10FFFF ? 0x10FFFF : c;
+    return HanKanaOrBopomofoBlocks[HanKanaOrBopomofoBlockOf[at / 128]][at % 128];
+}
+}  // namespace stages
 
 // Whether the Script property of `c` is Han, Hiragana, Katakana or Bopomofo: the scripts of Chinese
 // and Japanese, whose text breaks between characters rather than at blanks. Hangul is not among
 // them, since Korean is written with blanks between words.
-bool IsHanKanaOrBopomofo(char32_t c);
+inline bool IsHanKanaOrBopomofo(char32_t c) {
+    return stages::HanKanaOrBopomofoValue(c) != 0;
+}
 
 }  // namespace foldwright::unicode

@@ -2,16 +2,10 @@
 // do not edit it; change the script or the data and run the script again.
 #include "conversion/unicode/LineBreakClass.h"
 
-#include <cstdint>
-
 namespace foldwright::unicode {
 
-namespace {
-
-// The values of every block of 128 code points that differs from the others, and for each block of
-// the code space the number of its values here.
 // clang-format off
-constexpr std::uint8_t BlockOf[] = {
+const std::uint8_t stages::LineBreakClassBlockOf[8704] = {
     0, 1, 2, 2, 2, 3, 4, 5, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
     24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 2, 2, 2, 2, 38, 39, 40, 41, 42, 43, 44,
     45, 46, 47, 48, 49, 50, 2, 51, 2, 2, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66,
@@ -455,7 +449,7 @@ constexpr std::uint8_t BlockOf[] = {
     108, 108, 108, 108, 108, 108, 108, 108, 108, 108, 108, 108, 108, 108, 108, 108, 108, 108, 108,
     108, 108,
 };
-constexpr std::uint8_t Blocks[][128] = {
+const std::uint8_t stages::LineBreakClassBlocks[247][128] = {
     {
         9, 9, 9, 9, 9, 9, 9, 9, 9, 3, 26, 5, 5, 11, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9,
         9, 9, 37, 14, 33, 1, 32, 31, 1, 33, 30, 10, 1, 32, 22, 19, 22, 38, 29, 29, 29, 29, 29, 29,
@@ -2258,9 +2252,7 @@ constexpr std::uint8_t Blocks[][128] = {
 };
 // clang-format on
 
-std::uint8_t Lookup(char32_t c) {
-    return c > 0x10FFFF ? Blocks[0][0] : Blocks[BlockOf[c / 128]][c % 128];
-}
+namespace {
 
 // clang-format off
 constexpr const char* Names[] = {
@@ -2311,10 +2303,6 @@ constexpr const char* Names[] = {
 // clang-format on
 
 }  // namespace
-
-LineBreakClass LineBreakClassOf(char32_t c) {
-    return static_cast<LineBreakClass>(Lookup(c));
-}
 
 const char* NameOf(LineBreakClass value) {
     return Names[static_cast<int>(value)];

@@ -53,9 +53,24 @@ enum class LineBreakClass : std::uint8_t {
     ZWJ,
 };
 
+// The two stages of the table of LineBreakClass: for each block of 128 code points the number of
+// its values among the blocks that differ, and those; and the value of `c` in them (past U+10FFFF,
+// that of U+10FFFF).
+namespace stages {
+extern const std::uint8_t LineBreakClassBlockOf[8704];
+extern const std::uint8_t LineBreakClassBlocks[247][128];
+
+inline std::uint8_t LineBreakClassValue(char32_t c) {
+    const char32_t at = c > 0x10FFFF ? 0x10FFFF : c;
+    return LineBreakClassBlocks[LineBreakClassBlockOf[at / 128]][at % 128];
+}
+}  // namespace stages
+
 // The Line_Break property of `c`, as the data gives it: the class that the line breaking
 // algorithm's rules are written in, before any of them resolves AI, SA, SG, XX or CJ into another.
-LineBreakClass LineBreakClassOf(char32_t c);
+inline LineBreakClass LineBreakClassOf(char32_t c) {
+    return static_cast<LineBreakClass>(stages::LineBreakClassValue(c));
+}
 
 // The short name of `value`, as the data writes it: "AI".
 const char* NameOf(LineBreakClass value);

@@ -151,7 +151,7 @@ bool BreakBetweenUnits(const LineBreakState& s, C next, char32_t c) {
 }
 
 // What the rules remember of a unit that starts with `c`, of class `next`.
-void Remember(LineBreakState& s, C next, char32_t c) {
+[[gnu::always_inline]] inline void Remember(LineBreakState& s, C next, char32_t c) {
     const bool closesNumber = s.inNumber && In(next, Set({C::CL, C::CP}));
     s.inNumber = next == C::NU || (s.inNumber && In(next, Set({C::NU, C::SY, C::IS})));
     s.afterNumber = s.inNumber || closesNumber;
@@ -164,16 +164,63 @@ void Remember(LineBreakState& s, C next, char32_t c) {
     s.previousCode = c;
 }
 
+constexpr int ClassCount = static_cast<int>(C::ZWJ) + 1;
+
+// Whether the rules need more than the classes of the two units to judge between them: what
+// came before a run of spaces (LB8, LB14 to LB17), before a hyphen (LB21a), whether a number
+// runs (LB25), East Asian widths (LB30), the count of regional indicators (LB30a), whether an
+// unassigned code point is pictographic (LB30b).
+bool NeedsMoreThanThePair(C prev, C next) {
+    return In(prev, Set({C::SP, C::HY, C::BA, C::CP})) ||
+           In(next, Set({C::NU, C::PO, C::PR, C::EM})) ||
+           (next == C::OP && In(prev, Set({C::AL, C::HL, C::NU}))) ||
+           (prev == C::RI && next == C::RI);
+}
+
+enum class PairVerdict : std::uint8_t { Break, Keep, Rules };
+
+// The rules' verdict between two units that no mark joins or follows, by the two classes
+// alone, worked out once from the rules themselves: most units of a line are judged here.
+struct PairVerdicts {
+    PairVerdict verdict[ClassCount][ClassCount];
+
+    PairVerdicts() {
+        for (int p = 0; p < ClassCount; ++p) {
+            for (int n = 0; n < ClassCount; ++n) {
+                const C prev = static_cast<C>(p);
+                const C next = static_cast<C>(n);
+                LineBreakState alone;
+                alone.started = true;
+                alone.previous = prev;
+                alone.beforeSpaces = prev;
+                verdict[p][n] = NeedsMoreThanThePair(prev, next) ? PairVerdict::Rules
+                                : BreakBetweenUnits(alone, next, 0) ? PairVerdict::Break
+                                                                    : PairVerdict::Keep;
+            }
+        }
+    }
+};
+
+const PairVerdicts Pairs;
+
 }  // namespace
 
 bool BreakAllowedBefore(LineBreakState& state, char32_t c) {
     const C given = ResolvedClass(c);
     const bool mark = In(given, Marks);
+    if (!mark && state.started && !state.afterJoiner) {
+        const PairVerdict verdict =
+            Pairs.verdict[static_cast<int>(state.previous)][static_cast<int>(given)];
+        if (verdict != PairVerdict::Rules) {
+            Remember(state, given, c);
+            return verdict == PairVerdict::Break;
+        }
+    }
     if (mark && state.started && !In(state.previous, Unjoinable)) {
         state.afterJoiner = given == C::ZWJ;  // LB9: the unit goes on
         return false;
     }
-    const C next = mark ? C::AL : given;                                      // LB10
+    const C next = mark ? C::AL : given;  // LB10
     const bool allowed = state.started && BreakBetweenUnits(state, next, c);  // LB2
     state.started = true;
     state.afterJoiner = given == C::ZWJ;
