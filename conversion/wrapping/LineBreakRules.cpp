@@ -1,7 +1,11 @@
 #include "conversion/wrapping/LineBreakRules.h"
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
+#include <stdexcept>
+#include <vector>
 
 #include "conversion/unicode/EastAsianFullwidthWideOrHalfwidth.h"
 #include "conversion/unicode/LineBreakClass.h"
@@ -36,21 +40,45 @@ constexpr Classes Letters = Set({C::AL, C::HL});
 constexpr Classes Affixes = Set({C::PR, C::PO});
 constexpr Classes Ideographic = Set({C::ID, C::EB, C::EM});
 
+// What the rules read of the units of a line so far. Each flag is kept only where a rule reads
+// it, so that the line is in as few distinct contexts as the rules tell apart.
+struct Context {
+    bool started = false;                 // a code point of the line has been judged
+    C previous = C::SP;                   // the class of the last unit
+    C beforeSpaces = C::SP;               // the last unit that is not SP; SP when there is none
+    bool hebrewThenHyphen = false;        // HL (HY | BA): the last two units (LB21a)
+    bool afterJoiner = false;             // the last code point was U+200D ZERO WIDTH JOINER (LB8a)
+    bool inNumber = false;                // the units end with NU (NU | SY | IS)* (LB25)
+    bool afterNumber = false;             // they end with NU (NU | SY | IS)* (CL | CP)? (LB25)
+    bool oddRegionalIndicators = false;   // they end with an odd number of RI (LB30a)
+    bool wideCloseParenthesis = false;    // the last is CP of East Asian width F, W or H (LB30)
+    bool unassignedPictographic = false;  // the last is Extended_Pictographic and Cn (LB30b)
+
+    auto operator<=>(const Context&) const = default;
+};
+
+// What the rules read of the code point judged: its class as the data gives it, and the flags
+// that InputOf looks up for a few classes.
+struct Input {
+    C given;
+    bool second = false;        // OP, CP: of East Asian width F, W or H; SA: a mark
+    bool pictographic = false;  // Extended_Pictographic and unassigned
+};
+
 // LB1: the classes that the rules leave to a tailoring, resolved as the rules resolve them
 // without one.
-C ResolvedClass(char32_t c) {
-    const C given = unicode::LineBreakClassOf(c);
-    switch (given) {
+C ResolvedClass(Input in) {
+    switch (in.given) {
         case C::AI:
         case C::SG:
         case C::XX:
             return C::AL;
         case C::SA:
-            return unicode::IsNonspacingOrSpacingMark(c) ? C::CM : C::AL;
+            return in.second ? C::CM : C::AL;
         case C::CJ:
             return C::NS;
         default:
-            return given;
+            return in.given;
     }
 }
 
@@ -58,7 +86,7 @@ C ResolvedClass(char32_t c) {
 // joined to their characters; no answer (the third value) when none of them applies.
 enum class Verdict { Break, Keep, Open };
 
-Verdict HardBreakOrSpaceRules(const LineBreakState& s, C next) {
+Verdict HardBreakOrSpaceRules(const Context& s, C next) {
     if (s.previous == C::BK || s.previous == C::LF || s.previous == C::NL) {
         return Verdict::Break;  // LB4, LB5
     }
@@ -75,7 +103,7 @@ Verdict HardBreakOrSpaceRules(const LineBreakState& s, C next) {
 }
 
 // LB11 to LB21b: glue, closing and opening punctuation after spaces, quotes and hyphens.
-Verdict PunctuationRules(const LineBreakState& s, C next) {
+Verdict PunctuationRules(const Context& s, C next) {
     const C prev = s.previous;
     if (next == C::WJ || prev == C::WJ || prev == C::GL) {
         return Verdict::Keep;  // LB11, LB12
@@ -100,8 +128,7 @@ Verdict PunctuationRules(const LineBreakState& s, C next) {
     if (next == C::CB || prev == C::CB) {
         return Verdict::Break;  // LB20
     }
-    if (In(next, Set({C::BA, C::HY, C::NS})) || prev == C::BB ||
-        (In(prev, Set({C::HY, C::BA})) && s.beforePrevious == C::HL) ||
+    if (In(next, Set({C::BA, C::HY, C::NS})) || prev == C::BB || s.hebrewThenHyphen ||
         (prev == C::SY && next == C::HL)) {
         return Verdict::Keep;  // LB21, LB21a, LB21b
     }
@@ -109,7 +136,7 @@ Verdict PunctuationRules(const LineBreakState& s, C next) {
 }
 
 // LB22 to LB25: letters, digits and the signs around numbers.
-bool KeptByWordRules(const LineBreakState& s, C next) {
+bool KeptByWordRules(const Context& s, C next) {
     const C prev = s.previous;
     return next == C::IN ||                                                                 // LB22
            (In(prev, Letters) && next == C::NU) || (prev == C::NU && In(next, Letters)) ||  // LB23
@@ -121,111 +148,132 @@ bool KeptByWordRules(const LineBreakState& s, C next) {
 }
 
 // LB26 to LB30b: Korean syllables, letters together, brackets beside words, flags, emoji.
-bool KeptBySyllableAndEmojiRules(const LineBreakState& s, C next, char32_t c) {
+bool KeptBySyllableAndEmojiRules(const Context& s, C next, Input in) {
     const C prev = s.previous;
     constexpr Classes Jamo = Set({C::JL, C::JV, C::JT, C::H2, C::H3});
     constexpr Classes Words = Set({C::AL, C::HL, C::NU});
     return (prev == C::JL && In(next, Set({C::JL, C::JV, C::H2, C::H3}))) ||  // LB26
            (In(prev, Set({C::JV, C::H2})) && In(next, Set({C::JV, C::JT}))) ||
            (In(prev, Set({C::JT, C::H3})) && next == C::JT) || (In(prev, Jamo) && next == C::PO) ||
-           (prev == C::PR && In(next, Jamo)) ||         // LB27
-           (In(prev, Letters) && In(next, Letters)) ||  // LB28
-           (prev == C::IS && In(next, Letters)) ||      // LB29
-           (In(prev, Words) && next == C::OP &&         // LB30
-            !unicode::IsEastAsianFullwidthWideOrHalfwidth(c)) ||
-           (prev == C::CP && In(next, Words) &&
-            !unicode::IsEastAsianFullwidthWideOrHalfwidth(s.previousCode)) ||
-           (prev == C::RI && next == C::RI && s.oddRegionalIndicators) ||  // LB30a
-           (next == C::EM &&                                               // LB30b
-            (prev == C::EB || unicode::IsUnassignedPictographic(s.previousCode)));
+           (prev == C::PR && In(next, Jamo)) ||                 // LB27
+           (In(prev, Letters) && In(next, Letters)) ||          // LB28
+           (prev == C::IS && In(next, Letters)) ||              // LB29
+           (In(prev, Words) && next == C::OP && !in.second) ||  // LB30
+           (prev == C::CP && !s.wideCloseParenthesis && In(next, Words)) ||
+           (prev == C::RI && next == C::RI && s.oddRegionalIndicators) ||   // LB30a
+           (next == C::EM && (prev == C::EB || s.unassignedPictographic));  // LB30b
 }
 
-bool BreakBetweenUnits(const LineBreakState& s, C next, char32_t c) {
+bool BreakBetweenUnits(const Context& s, C next, Input in) {
     if (const Verdict v = HardBreakOrSpaceRules(s, next); v != Verdict::Open) {
         return v == Verdict::Break;
     }
     if (const Verdict v = PunctuationRules(s, next); v != Verdict::Open) {
         return v == Verdict::Break;
     }
-    return !KeptByWordRules(s, next) && !KeptBySyllableAndEmojiRules(s, next, c);  // LB31
+    return !KeptByWordRules(s, next) && !KeptBySyllableAndEmojiRules(s, next, in);  // LB31
 }
 
-// What the rules remember of a unit that starts with `c`, of class `next`.
-[[gnu::always_inline]] inline void Remember(LineBreakState& s, C next, char32_t c) {
+// What the rules remember of a unit of class `next` that starts with the code point `in`.
+void Remember(Context& s, C next, Input in) {
     const bool closesNumber = s.inNumber && In(next, Set({C::CL, C::CP}));
     s.inNumber = next == C::NU || (s.inNumber && In(next, Set({C::NU, C::SY, C::IS})));
     s.afterNumber = s.inNumber || closesNumber;
     s.oddRegionalIndicators = next == C::RI && !s.oddRegionalIndicators;
-    s.beforePrevious = s.previous;
+    s.hebrewThenHyphen = s.previous == C::HL && In(next, Set({C::HY, C::BA}));
+    s.wideCloseParenthesis = next == C::CP && in.second;
+    s.unassignedPictographic = in.pictographic;
     s.previous = next;
     if (next != C::SP) {
         s.beforeSpaces = next;
     }
-    s.previousCode = c;
 }
 
-constexpr int ClassCount = static_cast<int>(C::ZWJ) + 1;
+// The verdict on one code point, and what it leaves the context.
+struct Judgement {
+    bool allowed;
+    bool joined;  // the code point went with the unit before it (LB9)
+};
 
-// Whether the rules need more than the classes of the two units to judge between them: what
-// came before a run of spaces (LB8, LB14 to LB17), before a hyphen (LB21a), whether a number
-// runs (LB25), East Asian widths (LB30), the count of regional indicators (LB30a), whether an
-// unassigned code point is pictographic (LB30b).
-bool NeedsMoreThanThePair(C prev, C next) {
-    return In(prev, Set({C::SP, C::HY, C::BA, C::CP})) ||
-           In(next, Set({C::NU, C::PO, C::PR, C::EM})) ||
-           (next == C::OP && In(prev, Set({C::AL, C::HL, C::NU}))) ||
-           (prev == C::RI && next == C::RI);
+Judgement Judge(Context& s, Input in) {
+    const C given = ResolvedClass(in);
+    const bool mark = In(given, Marks);
+    if (mark && s.started && !In(s.previous, Unjoinable)) {
+        s.afterJoiner = given == C::ZWJ;  // LB9: the unit goes on
+        return {false, true};
+    }
+    const Input unit = mark ? Input{C::AL} : Input{given, in.second, in.pictographic};  // LB10
+    const bool allowed = s.started && BreakBetweenUnits(s, unit.given, unit);           // LB2
+    s.started = true;
+    s.afterJoiner = given == C::ZWJ;
+    Remember(s, unit.given, unit);
+    return {allowed, false};
 }
 
-enum class PairVerdict : std::uint8_t { Break, Keep, Rules };
+std::size_t InputIndex(Input in) {
+    return static_cast<std::size_t>(in.given) * line_breaking::InputsPerClass +
+           (in.second ? std::size_t{2} : 0) + (in.pictographic ? std::size_t{1} : 0);
+}
 
-// The rules' verdict between two units that no mark joins or follows, by the two classes
-// alone, worked out once from the rules themselves: most units of a line are judged here.
-struct PairVerdicts {
-    PairVerdict verdict[ClassCount][ClassCount];
-
-    PairVerdicts() {
-        for (int p = 0; p < ClassCount; ++p) {
-            for (int n = 0; n < ClassCount; ++n) {
-                const C prev = static_cast<C>(p);
-                const C next = static_cast<C>(n);
-                LineBreakState alone;
-                alone.started = true;
-                alone.previous = prev;
-                alone.beforeSpaces = prev;
-                verdict[p][n] = NeedsMoreThanThePair(prev, next) ? PairVerdict::Rules
-                                : BreakBetweenUnits(alone, next, 0) ? PairVerdict::Break
-                                                                    : PairVerdict::Keep;
+// Every input that InputOf can give.
+std::vector<Input> PossibleInputs() {
+    std::vector<Input> inputs;
+    for (int given = 0; given <= static_cast<int>(C::ZWJ); ++given) {
+        const C c = static_cast<C>(given);
+        for (const bool second : {false, true}) {
+            for (const bool pictographic : {false, true}) {
+                if (!second || In(c, Set({C::OP, C::CP, C::SA}))) {
+                    inputs.push_back({c, second, pictographic});
+                }
             }
         }
     }
-};
+    return inputs;
+}
 
-const PairVerdicts Pairs;
+// The automaton of the rules, found by visiting every context that a line can reach from its
+// start; a line is then judged one table entry a code point.
+std::vector<std::uint16_t> BuildAutomaton() {
+    using namespace line_breaking;
+    std::vector<std::uint16_t> entries;
+    std::map<Context, std::size_t> numbers{{Context{}, 0}};
+    std::vector<Context> contexts{Context{}};
+    const std::vector<Input> inputs = PossibleInputs();
+    for (std::size_t i = 0; i < contexts.size(); ++i) {
+        entries.resize(entries.size() + InputCount);
+        for (const Input in : inputs) {
+            Context after = contexts[i];
+            const Judgement j = Judge(after, in);
+            const auto [place, added] = numbers.try_emplace(after, contexts.size());
+            if (added) {
+                contexts.push_back(after);
+            }
+            const std::size_t row = place->second * InputCount;
+            if (row > RowMask) {
+                throw std::logic_error("line breaking rules: more contexts than an entry holds");
+            }
+            entries[i * InputCount + InputIndex(in)] = static_cast<std::uint16_t>(
+                row | (j.joined ? Joined : 0u) | (j.allowed ? Allowed : 0u));
+        }
+    }
+    return entries;
+}
 
 }  // namespace
 
-bool BreakAllowedBefore(LineBreakState& state, char32_t c) {
-    const C given = ResolvedClass(c);
-    const bool mark = In(given, Marks);
-    if (!mark && state.started && !state.afterJoiner) {
-        const PairVerdict verdict =
-            Pairs.verdict[static_cast<int>(state.previous)][static_cast<int>(given)];
-        if (verdict != PairVerdict::Rules) {
-            Remember(state, given, c);
-            return verdict == PairVerdict::Break;
-        }
-    }
-    if (mark && state.started && !In(state.previous, Unjoinable)) {
-        state.afterJoiner = given == C::ZWJ;  // LB9: the unit goes on
-        return false;
-    }
-    const C next = mark ? C::AL : given;  // LB10
-    const bool allowed = state.started && BreakBetweenUnits(state, next, c);  // LB2
-    state.started = true;
-    state.afterJoiner = given == C::ZWJ;
-    Remember(state, next, c);
-    return allowed;
+const std::uint16_t* line_breaking::Automaton() {
+    static const std::vector<std::uint16_t> automaton = BuildAutomaton();
+    return automaton.data();
+}
+
+std::size_t line_breaking::InputFlags(char32_t c, C given) {
+    const bool second = given == C::SA ? unicode::IsNonspacingOrSpacingMark(c)
+                        : given == C::OP || given == C::CP
+                            ? unicode::IsEastAsianFullwidthWideOrHalfwidth(c)
+                            : false;
+    const bool pictographic =
+        c >= FirstUnassignedPictographic && unicode::IsUnassignedPictographic(c);
+    return (second ? std::size_t{2} : 0) + (pictographic ? std::size_t{1} : 0);
 }
 
 }  // namespace foldwright

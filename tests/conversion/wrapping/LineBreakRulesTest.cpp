@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "conversion/unicode/LineBreakClass.h"
+#include "conversion/unicode/UnassignedPictographic.h"
 #include "conversion/wrapping/CjkBreaks.h"
 #include "conversion/wrapping/CodePoint.h"
 #include "conversion/wrapping/LineBreakRules.h"
@@ -54,7 +55,7 @@ std::vector<ConformanceLine> ReadLineBreakTest() {
 // a currency or percent sign before an opening bracket keeps to it only when a digit follows
 // the bracket, which is not known yet there. Kept together, as without the customisation.
 bool IsTheLookAheadCase(const LineBreakState& before, char32_t c, bool dataBreaks) {
-    const LineBreakClass previous = before.previous;
+    const LineBreakClass previous = unicode::LineBreakClassOf(before.previousCode);
     return dataBreaks && (previous == LineBreakClass::PR || previous == LineBreakClass::PO) &&
            unicode::LineBreakClassOf(c) == LineBreakClass::OP;
 }
@@ -111,6 +112,14 @@ TEST(LineBreakConformance, EveryCjkBreakIsOneThatTheDataAllows) {
     // The data has ideographs, kana and fullwidth forms among its samples: a check that met no
     // break would check nothing.
     EXPECT_GT(cjkBreaks, 100);
+}
+
+// The rules look the table of unassigned pictographic code points up only from U+1F000 on.
+TEST(LineBreakRules, FindNoUnassignedPictographicCodePointBelowWhereTheyLookForOne) {
+    for (char32_t c = 0; c < 0x1F000; ++c) {
+        ASSERT_FALSE(unicode::IsUnassignedPictographic(c)) << std::hex << static_cast<int>(c);
+    }
+    EXPECT_TRUE(unicode::IsUnassignedPictographic(0x1F02C));
 }
 
 TEST(CjkCharacters, AreTheScriptsThePunctuationAndTheFullwidthFormsToTheirEnds) {
