@@ -3,6 +3,7 @@
 #include "conversion/files/FileName.h"
 #include "conversion/wrapping/LineEnding.h"
 #include "conversion/wrapping/LineWidth.h"
+#include "conversion/wrapping/TextMeasure.h"
 
 namespace foldwright {
 
@@ -16,6 +17,8 @@ struct ConversionRequest {
     FileName destination;
     LineWidth width = 70;
     LineEnding lineEnding = LineEnding::CrLf;
+    // How the width is counted and where lines may break; the defaults as the window has it.
+    TextMeasure measure{};
     // The user said yes to a width below SuggestedMinimumWidth; without that, such a width is
     // refused.
     bool narrowWidthConfirmed = false;

@@ -202,7 +202,7 @@ std::variant<WrapResult, std::string> Conversion::startAndWrite(
     try {
         TextWriter writer(*output, request_.lineEnding);
         InterleavedSource::Writing writing(*interleaved_, writer, *output);
-        const WrapResult result = writing.wrap(*reader_, request_.width);
+        const WrapResult result = writing.wrap(*reader_, request_.width, request_.measure);
         writer.flush();
         output->finish();
         incomplete.replacing();

@@ -17,10 +17,11 @@ InterleavedSource::Writing::~Writing() {
     source_.output_ = nullptr;
 }
 
-WrapResult InterleavedSource::Writing::wrap(TextReader& reader, LineWidth width) {
+WrapResult InterleavedSource::Writing::wrap(TextReader& reader, LineWidth width,
+                                            const TextMeasure& measure) {
     WrapResult total;
     for (;;) {
-        total.overlongLines += WrapLines(reader, *source_.writer_, width).overlongLines;
+        total.overlongLines += WrapLines(reader, *source_.writer_, width, measure).overlongLines;
         if (!source_.paused_) {
             return total;
         }

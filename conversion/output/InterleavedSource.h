@@ -35,7 +35,7 @@ public:
         Writing& operator=(const Writing&) = delete;
 
         // WrapLines over the whole of `reader`, which reads this source, on through its pauses.
-        WrapResult wrap(TextReader& reader, LineWidth width);
+        WrapResult wrap(TextReader& reader, LineWidth width, const TextMeasure& measure = {});
 
     private:
         InterleavedSource& source_;

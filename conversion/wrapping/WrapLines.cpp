@@ -11,6 +11,7 @@
 #include "conversion/wrapping/BlockClassifier.h"
 #include "conversion/wrapping/ByteOrderMark.h"
 #include "conversion/wrapping/FittingLines.h"
+#include "conversion/wrapping/MeasuredWrap.h"
 #include "conversion/wrapping/ProcessorFeatures.h"
 #include "conversion/wrapping/Terminator.h"
 #include "conversion/wrapping/WrapState.h"
@@ -516,6 +517,15 @@ WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth widt
 WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth width,
                      const WrapSettings& settings) {
     return wrapping::LineWrapper(source, destination, width, settings).run();
+}
+
+WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth width,
+                     const TextMeasure& measure) {
+    if (MeasuresCharactersAlone(measure)) {
+        return WrapLines(source, destination, width);
+    }
+    const auto breaks = BreakOpportunitiesFor(measure);
+    return WrapMeasured(source, destination, width, measure, breaks.get());
 }
 
 }  // namespace foldwright

@@ -5,6 +5,7 @@
 #include "conversion/output/TextWriter.h"
 #include "conversion/wrapping/BlockClassifier.h"
 #include "conversion/wrapping/LineWidth.h"
+#include "conversion/wrapping/TextMeasure.h"
 #include "conversion/wrapping/TextReader.h"
 
 namespace foldwright {
@@ -43,5 +44,10 @@ struct WrapSettings {
 
 WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth width,
                      const WrapSettings& settings);
+
+// WrapLines with the text measured as `measure` says: as above when it counts characters and
+// breaks at blanks alone, else on the slower path that looks at every character (WrapMeasured).
+WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth width,
+                     const TextMeasure& measure);
 
 }  // namespace foldwright

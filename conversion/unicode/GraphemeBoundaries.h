@@ -1,0 +1,44 @@
+#pragma once
+
+#include "conversion/unicode/CharacterProperties.h"
+
+namespace foldwright::unicode {
+
+// Where extended grapheme clusters begin (UAX #29 of Unicode 15.0, rules GB3 to GB13), found one
+// code point at a time, so that a text of any length streams through with a few bytes of state.
+// Feed it every code point of a text in order; it says of each whether a cluster begins there.
+class GraphemeBoundaries {
+public:
+    // A new text: the next code point begins a cluster (GB1).
+    void reset() { *this = GraphemeBoundaries{}; }
+
+    // Whether a cluster begins at the next code point, whose properties are `next`.
+    bool breakBefore(CharacterProperties next) {
+        const GraphemeBreak current = next.graphemeBreak();
+        const bool boundary = started_ ? breaksBetween(current, next.extendedPictographic()) : true;
+        advance(current, next.extendedPictographic());
+        return boundary;
+    }
+
+private:
+    bool breaksBetween(GraphemeBreak next, bool nextPictographic) const;
+    void advance(GraphemeBreak next, bool nextPictographic) {
+        zwjAfterPictographic_ = next == GraphemeBreak::ZWJ && inPictographic_;
+        inPictographic_ = nextPictographic || (inPictographic_ && next == GraphemeBreak::Extend);
+        oddRegionalIndicators_ =
+            next == GraphemeBreak::RegionalIndicator && !oddRegionalIndicators_;
+        previous_ = next;
+        started_ = true;
+    }
+
+    GraphemeBreak previous_ = GraphemeBreak::Other;
+    bool started_ = false;
+    // The code points so far end in Extended_Pictographic Extend*, which a ZWJ may join (GB11).
+    bool inPictographic_ = false;
+    // They end in Extended_Pictographic Extend* ZWJ, which joins a pictograph after it.
+    bool zwjAfterPictographic_ = false;
+    // They end in an odd number of regional indicators, whose last one pairs with the next.
+    bool oddRegionalIndicators_ = false;
+};
+
+}  // namespace foldwright::unicode

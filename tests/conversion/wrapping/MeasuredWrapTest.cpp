@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "conversion/files/MemoryStreams.h"
+#include "conversion/output/TextWriter.h"
+#include "conversion/wrapping/MeasuredWrap.h"
+#include "tests/support/NamedCase.h"
+#include "tests/support/ReferenceMeasuredWrap.h"
+#include "tests/support/ReferenceWrap.h"
+#include "tests/support/WrapInMemory.h"
+
+namespace foldwright {
+namespace {
+
+using testing::ReferenceMeasuredWrap;
+using testing::Wrapped;
+
+// A finder of breaks that the model can copy: a break before every digit.
+class BreakBeforeDigits final : public BreakOpportunities {
+public:
+    void startLine() override {}
+    bool breakBefore(char32_t c) override { return c >= U'0' && c <= U'9'; }
+};
+
+std::vector<bool> DigitBreaks(const std::u32string& line) {
+    std::vector<bool> breaks;
+    for (const char32_t c : line) {
+        breaks.push_back(c >= U'0' && c <= U'9');
+    }
+    return breaks;
+}
+
+Wrapped WrapMeasuredInMemory(std::string_view source, int width, const TextMeasure& measure,
+                             std::size_t block = TextReader::DefaultBlockSize,
+                             BreakOpportunities* breaks = nullptr,
+                             LineEnding ending = LineEnding::CrLf,
+                             const MeasuredLimits& limits = {}) {
+    MemorySource input(source, block < 8 ? block : static_cast<std::size_t>(-1));
+    MemorySink output;
+    TextReader reader(input, block);
+    TextWriter writer(output, block, ending);
+    const WrapResult result =
+        WrapMeasured(reader, writer, static_cast<LineWidth>(width), measure, breaks, limits);
+    writer.flush();
+    return {output.bytes(), result.overlongLines};
+}
+
+// What the tables in the manual show: the lines, joined by CR LF, and how many are overlong.
+struct MeasureCase {
+    const char* name;
+    std::string source;
+    int width;
+    TextMeasure measure;
+    std::vector<std::string> lines;
+    std::uint64_t overlong = 0;
+};
+
+void PrintTo(const MeasureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const std::string& line : lines) {
+        joined += line + "\r\n";
+    }
+    return joined;
+}
+
+class MeasuredWrapCases : public ::testing::TestWithParam<MeasureCase> {};
+
+// Each case holds with large blocks and with blocks of a byte or a few, for the streaming path
+// and for the model.
+TEST_P(MeasuredWrapCases, WritesTheExpectedLines) {
+    const MeasureCase& c = GetParam();
+    const std::string expected = Lines(c.lines);
+    for (const std::size_t block : {std::size_t{1} << 16, std::size_t{1}, std::size_t{5}}) {
+        const Wrapped wrapped = WrapMeasuredInMemory(c.source, c.width, c.measure, block);
+        EXPECT_EQ(wrapped.output, expected) << "block " << block;
+        EXPECT_EQ(wrapped.overlongLines, c.overlong) << "block " << block;
+    }
+    const auto model = ReferenceMeasuredWrap(c.source, c.width, c.measure);
+    EXPECT_EQ(model.output, expected) << "model";
+    EXPECT_EQ(model.overlongLines, c.overlong) << "model";
+}
+
+constexpr TextMeasure Columns{.count = Count::Columns};
+constexpr TextMeasure ColumnsWide{.count = Count::Columns, .ambiguousWide = true};
+constexpr TextMeasure AutoPrefix{.prefix = Prefix::Auto};
+constexpr TextMeasure IndentPrefix{.prefix = Prefix::Indent};
+constexpr TextMeasure ColumnsAutoPrefix{.count = Count::Columns, .prefix = Prefix::Auto};
+
+const std::string Acute = "\xCC\x81";           // U+0301, a combining mark
+const std::string Scientist = "👩\u200D🔬";       // a ZWJ sequence
+const std::string Heart = "\xE2\x9D\xA4";       // U+2764, one column alone
+const std::string EmojiStyle = "\xEF\xB8\x8F";  // U+FE0F
+const std::string PlusMinus = "\xC2\xB1";       // U+00B1, ambiguous
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, MeasuredWrapCases,
+    ::testing::Values(
+        MeasureCase{"wide_characters_take_two_columns",
+                    "中文中文中 文字",
+                    10,
+                    Columns,
+                    {"中文中文中", "文字"}},
+        MeasureCase{
+            "wide_run_over_the_width_is_overlong", "abcd中 e", 5, Columns, {"abcd中", "e"}, 1},
+        MeasureCase{"combining_marks_take_no_column",
+                    "e" + Acute + "e" + Acute + "e" + Acute + "e" + Acute,
+                    4,
+                    Columns,
+                    {"e" + Acute + "e" + Acute + "e" + Acute + "e" + Acute}},
+        MeasureCase{"blank_with_a_mark_is_no_blank",
+                    "ab " + Acute + "cd",
+                    3,
+                    Columns,
+                    {"ab " + Acute + "cd"},
+                    1},
+        MeasureCase{"zwj_sequence_takes_two", Scientist + " x", 2, Columns, {Scientist, "x"}},
+        MeasureCase{"tab_goes_to_the_next_stop", "ab\tcd efgh", 10, Columns, {"ab\tcd", "efgh"}},
+        MeasureCase{"tab_on_a_continuation_counts_from_its_start",
+                    "aaaa bbbbbbbb\tc",
+                    10,
+                    Columns,
+                    {"aaaa", "bbbbbbbb\tc"},
+                    1},
+        MeasureCase{"tab_width_is_chosen",
+                    "a\tb c",
+                    7,
+                    TextMeasure{.count = Count::Columns, .tabWidth = 4},
+                    {"a\tb c"}},
+        MeasureCase{"ambiguous_is_narrow",
+                    PlusMinus + PlusMinus + " " + PlusMinus + PlusMinus,
+                    6,
+                    Columns,
+                    {PlusMinus + PlusMinus + " " + PlusMinus + PlusMinus}},
+        MeasureCase{"ambiguous_is_wide_when_asked",
+                    PlusMinus + PlusMinus + " " + PlusMinus + PlusMinus,
+                    6,
+                    ColumnsWide,
+                    {PlusMinus + PlusMinus, PlusMinus + PlusMinus}},
+        MeasureCase{"emoji_presentation_takes_two",
+                    Heart + EmojiStyle + " " + Heart + EmojiStyle,
+                    3,
+                    Columns,
+                    {Heart + EmojiStyle, Heart + EmojiStyle}},
+        MeasureCase{
+            "text_presentation_takes_one", Heart + " " + Heart, 3, Columns, {Heart + " " + Heart}},
+        MeasureCase{"flag_takes_two",
+                    "\U0001F1EF\U0001F1F5 \U0001F1EF\U0001F1F5",
+                    4,
+                    Columns,
+                    {"\U0001F1EF\U0001F1F5", "\U0001F1EF\U0001F1F5"}},
+        MeasureCase{"skin_tone_takes_two",
+                    "\U0001F44D\U0001F3FD \U0001F44D",
+                    4,
+                    Columns,
+                    {"\U0001F44D\U0001F3FD", "\U0001F44D"}},
+        MeasureCase{"stray_byte_is_one_column", "\xFF\xFF \xFF", 4, Columns, {"\xFF\xFF \xFF"}},
+        MeasureCase{"hangul_jamo_vowels_take_none",
+                    "\u1100\u1161\u1100\u1161 a",
+                    6,
+                    Columns,
+                    {"\u1100\u1161\u1100\u1161 a"}},
+        MeasureCase{
+            "default_ignorable_takes_none", "\u3164\u3164ab c", 4, Columns, {"\u3164\u3164ab c"}},
+        MeasureCase{"characters_count_a_mark_as_one",
+                    "e" + Acute + "e" + Acute,
+                    3,
+                    TextMeasure{.cjkBreaks = false, .prefix = Prefix::Indent},
+                    {"e" + Acute + "e" + Acute},
+                    1}),
+    testing::NamedCase());
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefixes, MeasuredWrapCases,
+    ::testing::Values(
+        MeasureCase{"indent_is_carried",
+                    "    indented text that is too long",
+                    20,
+                    AutoPrefix,
+                    {"    indented text", "    that is too long"}},
+        MeasureCase{"quote_markers_are_carried",
+                    "> > quoted reply text goes here",
+                    20,
+                    AutoPrefix,
+                    {"> > quoted reply", "> > text goes here"}},
+        MeasureCase{"comment_leader_is_carried",
+                    "// a comment line to wrap",
+                    16,
+                    AutoPrefix,
+                    {"// a comment", "// line to wrap"}},
+        MeasureCase{"numbered_bullet_carries_as_blanks",
+                    "12. numbered item with several words",
+                    20,
+                    AutoPrefix,
+                    {"12. numbered item", "    with several", "    words"}},
+        MeasureCase{"blanks_in_the_prefix_are_no_breaks",
+                    "  abcdefghij klm",
+                    8,
+                    AutoPrefix,
+                    {"  abcdefghij", "  klm"},
+                    1},
+        MeasureCase{"word_after_the_prefix_is_written_whole",
+                    "> https://example.com/very/long/path",
+                    20,
+                    AutoPrefix,
+                    {"> https://example.com/very/long/path"},
+                    1},
+        MeasureCase{"hash_without_a_blank_is_no_leader",
+                    "#include <stdio.h> and more words here",
+                    20,
+                    AutoPrefix,
+                    {"#include <stdio.h>", "and more words here"}},
+        MeasureCase{"prefix_wider_than_half_is_not_carried",
+                    std::string(10, ' ') + "ten blanks then words here",
+                    16,
+                    AutoPrefix,
+                    {std::string(10, ' ') + "ten", "blanks then", "words here"}},
+        MeasureCase{"dash_bullet_after_indent_carries_four_blanks",
+                    "  - item one two",
+                    10,
+                    AutoPrefix,
+                    {"  - item", "    one", "    two"}},
+        MeasureCase{"quote_then_comment_is_carried",
+                    "> // xx yyy zzz",
+                    10,
+                    AutoPrefix,
+                    {"> // xx", "> // yyy", "> // zzz"}},
+        MeasureCase{"indent_takes_no_bullet",
+                    "  - item one two",
+                    10,
+                    IndentPrefix,
+                    {"  - item", "  one two"}},
+        MeasureCase{
+            "bullet_point_carries_its_columns",
+            "\xE2\x80\xA2 ab cd",
+            6,
+            TextMeasure{.count = Count::Columns, .ambiguousWide = true, .prefix = Prefix::Auto},
+            {"\xE2\x80\xA2 ab", "   cd"}},
+        MeasureCase{"tab_indent_counts_in_columns", "\tab cd", 18, ColumnsAutoPrefix, {"\tab cd"}},
+        MeasureCase{
+            "tab_indent_wider_than_half", "\tab cd", 10, ColumnsAutoPrefix, {"\tab", "cd"}}),
+    testing::NamedCase());
+
+TEST(MeasuredWrap, BreaksWhereTheFinderSaysAndDropsNothing) {
+    BreakBeforeDigits digits;
+    const Wrapped wrapped = WrapMeasuredInMemory("abc1def2gh 3", 5, Columns, 1 << 16, &digits);
+    EXPECT_EQ(wrapped.output, "abc\r\n1def\r\n2gh 3\r\n");
+    EXPECT_EQ(wrapped.overlongLines, 0u);
+    const auto model =
+        ReferenceMeasuredWrap("abc1def2gh 3", 5, Columns, LineEnding::CrLf, DigitBreaks);
+    EXPECT_EQ(model.output, wrapped.output);
+}
+
+// Pieces of random sources: what each measure looks at, with the edges of clusters.
+// clang-format off
+const std::vector<std::string> Pieces = {
+    "a", "bc", "word", " ", " ", " ", "  ", "\t", "\r\n", "\n", "\r", "7", "42",
+    "\xCC\x81", "e\xCC\x81", " \xCC\x81", "\xE4\xB8\xAD", "\xE6\x96\x87", "\xC2\xB1",
+    "\xE2\x9D\xA4", "\xEF\xB8\x8F", "\xE2\x80\x8D", "\xF0\x9F\x91\xA9", "\xF0\x9F\x94\xAC",
+    "\xF0\x9F\x87\xAF", "\xF0\x9F\x8F\xBD", "\xE1\x84\x80", "\xE1\x85\xA1", "\xE1\x86\xA8",
+    "\xEA\xB0\x80", "\xE2\x80\x8B", "\xC2\xAD", "\x80", "\xC3", "\xFF", "\xEF\xBB\xBF",
+    "> ", ">", "// ", "# ", "-- ", "; ", "% ", "- ", "* ", "\xE2\x80\xA2 ", "12. ", "3) ",
+};
+// clang-format on
+
+std::string RandomSource(std::mt19937& random) {
+    std::uniform_int_distribution<std::size_t> piece(0, Pieces.size() - 1);
+    std::uniform_int_distribution<int> length(0, 40);
+    std::string source;
+    for (int i = length(random); i > 0; --i) {
+        source += Pieces[piece(random)];
+    }
+    return source;
+}
+
+std::vector<TextMeasure> EveryMeasure() {
+    std::vector<TextMeasure> measures;
+    for (const Count count : {Count::Characters, Count::Columns}) {
+        for (const Prefix prefix : {Prefix::None, Prefix::Indent, Prefix::Auto}) {
+            for (const bool wide : {false, true}) {
+                measures.push_back({count, wide ? 3 : 8, wide, false, prefix});
+            }
+        }
+    }
+    return measures;
+}
+
+// The streaming path agrees with the model on every measure, with and without a finder of
+// breaks, whatever the blocks; with the default measure the model is the one of the fast path.
+TEST(MeasuredWrapDifferential, AgreesWithTheModelOnRandomSources) {
+    std::mt19937 random(20270102);
+    std::uniform_int_distribution<int> width(-1, 16);
+    std::uniform_int_distribution<std::size_t> block(1, 9);
+    for (int round = 0; round < 1500; ++round) {
+        const std::string source = RandomSource(random);
+        const int w = width(random);
+        const std::size_t b = round % 3 == 0 ? std::size_t{1} << 16 : block(random);
+        for (const TextMeasure& measure : EveryMeasure()) {
+            for (const bool withBreaks : {false, true}) {
+                BreakBeforeDigits digits;
+                const Wrapped actual =
+                    WrapMeasuredInMemory(source, w, measure, b, withBreaks ? &digits : nullptr,
+                                         round % 2 ? LineEnding::Lf : LineEnding::CrLf);
+                const auto expected = ReferenceMeasuredWrap(
+                    source, w, measure, round % 2 ? LineEnding::Lf : LineEnding::CrLf,
+                    withBreaks ? testing::ReferenceBreaks(DigitBreaks)
+                               : testing::ReferenceBreaks());
+                ASSERT_EQ(actual.output, expected.output)
+                    << "width " << w << ", block " << b << ", columns "
+                    << (measure.count == Count::Columns) << ", prefix "
+                    << static_cast<int>(measure.prefix) << ", wide " << measure.ambiguousWide
+                    << ", breaks " << withBreaks << ", source " << ::testing::PrintToString(source);
+                ASSERT_EQ(actual.overlongLines, expected.overlongLines)
+                    << "width " << w << ", source " << ::testing::PrintToString(source);
+            }
+        }
+        const auto fast = testing::ReferenceWrap(source, w);
+        const auto model = ReferenceMeasuredWrap(source, w, TextMeasure{});
+        ASSERT_EQ(model.output, fast.output) << ::testing::PrintToString(source);
+        ASSERT_EQ(model.overlongLines, fast.overlongLines);
+    }
+}
+
+// Counting characters with a measure that the fast path does not take gives its bytes when
+// nothing else differs: the slow path's rule is the fast path's.
+TEST(MeasuredWrapDifferential, CountsCharactersAsTheFastPath) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 500; ++round) {
+        const std::string source = RandomSource(random);
+        const int w = static_cast<int>(random() % 14);
+        const Wrapped slow = WrapMeasuredInMemory(source, w, TextMeasure{}, 3);
+        const Wrapped fast = testing::WrapInMemory(source, static_cast<LineWidth>(w));
+        ASSERT_EQ(slow.output, fast.output) << ::testing::PrintToString(source);
+        ASSERT_EQ(slow.overlongLines, fast.overlongLines);
+    }
+}
+
+// A cluster longer than the limit, and text held back longer than it, stream through as they
+// stand, giving up the break before them: a cluster of a mark after another, and a run of
+// zero-width characters. Within the limits the same texts break at their blank.
+TEST(MeasuredWrap, HoldsBackNoMoreThanItsLimits) {
+    const MeasuredLimits small{.heldBytes = 64, .heldUnits = 16, .clusterBytes = 32};
+    std::string marks = "ab c";
+    for (int i = 0; i < 1000; ++i) {
+        marks += Acute;
+    }
+    const Wrapped cluster =
+        WrapMeasuredInMemory(marks + " d", 3, Columns, 7, nullptr, LineEnding::Lf, small);
+    EXPECT_EQ(cluster.output, marks + "\nd\n");
+    EXPECT_EQ(cluster.overlongLines, 1u);
+    EXPECT_EQ(WrapMeasuredInMemory(marks + " d", 3, Columns, 7, nullptr, LineEnding::Lf).output,
+              "ab\n" + marks.substr(3) + " d\n");
+    std::string zeroWidth = "ab ";
+    for (int i = 0; i < 100; ++i) {
+        zeroWidth += "\u200B";
+    }
+    const Wrapped held =
+        WrapMeasuredInMemory(zeroWidth + "cd", 3, Columns, 7, nullptr, LineEnding::Lf, small);
+    EXPECT_EQ(held.output, zeroWidth + "cd\n");
+    EXPECT_EQ(held.overlongLines, 1u);
+    EXPECT_EQ(WrapMeasuredInMemory(zeroWidth + "cd", 3, Columns, 7, nullptr, LineEnding::Lf).output,
+              "ab\n" + zeroWidth.substr(3) + "cd\n");
+}
+
+}  // namespace
+}  // namespace foldwright
