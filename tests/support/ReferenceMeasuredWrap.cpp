@@ -1,5 +1,7 @@
 #include "tests/support/ReferenceMeasuredWrap.h"
 
+#include "tests/support/ReferenceLineBreaks.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <regex>
@@ -302,8 +304,11 @@ ReferenceResult ReferenceMeasuredWrap(std::string_view source, int width,
         out.result.output += ByteOrderMark;
         source.remove_prefix(ByteOrderMark.size());
     }
+    // Breaks between Chinese and Japanese characters, unless the caller has a finder of its own.
+    const ReferenceBreaks chosen =
+        breaks || !measure.cjkBreaks ? breaks : ReferenceBreaks(ReferenceCjkBreaks);
     for (const std::string_view line : ReferenceLines(source)) {
-        WrapOneLine(line, std::max(width, 0), measure, breaks, out);
+        WrapOneLine(line, std::max(width, 0), measure, chosen, out);
     }
     return out.result;
 }

@@ -20,7 +20,8 @@ using ReferenceBreaks = std::function<std::vector<bool>(const std::u32string& li
 // source in memory, as a model for WrapMeasured: each line cut into units (characters, or
 // grapheme clusters found by the rules of UAX #29 read as they are written, each looking back
 // as far as it needs), each piece measured from its start, and every place to break tried. With
-// the default measure it is ReferenceWrap.
+// the default measure it is ReferenceWrap. With cjkBreaks and no `breaks`, the breaks are those
+// of ReferenceCjkBreaks.
 ReferenceResult ReferenceMeasuredWrap(std::string_view source, int width,
                                       const TextMeasure& measure,
                                       LineEnding ending = LineEnding::CrLf,

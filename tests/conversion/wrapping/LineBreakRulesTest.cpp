@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "conversion/wrapping/LineBreakRules.h"
 #include "conversion/wrapping/Utf8.h"
 #include "tests/support/NamedCase.h"
+#include "tests/support/ReferenceLineBreaks.h"
 
 namespace foldwright {
 namespace {
@@ -112,6 +114,64 @@ TEST(LineBreakConformance, EveryCjkBreakIsOneThatTheDataAllows) {
     // The data has ideographs, kana and fullwidth forms among its samples: a check that met no
     // break would check nothing.
     EXPECT_GT(cjkBreaks, 100);
+}
+
+// The model of the rules in the tests holds to the data as the automaton does.
+TEST(LineBreakConformance, TheModelAgreesWithTheDataButWhereADigitAfterABracketDecides) {
+    const std::vector<ConformanceLine> lines = ReadLineBreakTest();
+    ASSERT_GT(lines.size(), 7000u);
+    for (const ConformanceLine& line : lines) {
+        const std::u32string text(line.codePoints.begin(), line.codePoints.end());
+        const std::vector<bool> model = testing::ReferenceLineBreaks(text);
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            // The unit before: its first code point, the marks after it skipped.
+            std::size_t base = i - 1;
+            while (base > 0 && (unicode::LineBreakClassOf(text[base]) == LineBreakClass::CM ||
+                                unicode::LineBreakClassOf(text[base]) == LineBreakClass::ZWJ)) {
+                --base;
+            }
+            LineBreakState before;
+            before.previousCode = text[base];
+            const bool excused =
+                !model[i] && IsTheLookAheadCase(before, text[i], line.breakBefore[i]);
+            ASSERT_TRUE(model[i] == line.breakBefore[i] || excused)
+                << "line " << line.number << ", code point " << i + 1 << ": " << line.text;
+        }
+    }
+}
+
+// Random lines of the data's sample code points and of Chinese and Japanese text: the automaton
+// judging one code point at a time gives the breaks that the model finds on the whole line,
+// the plain ones and those of --cjk-breaks.
+TEST(LineBreakRules, AgreeWithTheModelOnRandomLines) {
+    std::vector<char32_t> samples;
+    for (const ConformanceLine& line : ReadLineBreakTest()) {
+        samples.insert(samples.end(), line.codePoints.begin(), line.codePoints.end());
+    }
+    for (const char32_t c :
+         U"日本語の文章です、。「」（）ゃーＡ１$%/- \u3000\u200B\u0301漢字한국") {
+        samples.insert(samples.end(), 200, c);
+    }
+    ASSERT_GT(samples.size(), 10000u);
+    std::mt19937 random(14);
+    std::uniform_int_distribution<std::size_t> pick(0, samples.size() - 1);
+    std::uniform_int_distribution<int> length(1, 24);
+    for (int round = 0; round < 20000; ++round) {
+        std::u32string line;
+        for (int n = length(random); n > 0; --n) {
+            line += samples[pick(random)];
+        }
+        const std::vector<bool> plain = testing::ReferenceLineBreaks(line);
+        const std::vector<bool> cjk = testing::ReferenceCjkBreaks(line);
+        LineBreakState rules;
+        LineBreakState cjkRules;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            ASSERT_EQ(BreakAllowedBefore(rules, line[i]), plain[i])
+                << "round " << round << ", at " << i;
+            ASSERT_EQ(CjkBreakBefore(cjkRules, line[i]), cjk[i])
+                << "round " << round << ", at " << i;
+        }
+    }
 }
 
 // The rules look the table of unassigned pictographic code points up only from U+1F000 on.

@@ -78,7 +78,9 @@ TEST_P(MeasuredWrapCases, WritesTheExpectedLines) {
     const MeasureCase& c = GetParam();
     const std::string expected = Lines(c.lines);
     for (const std::size_t block : {std::size_t{1} << 16, std::size_t{1}, std::size_t{5}}) {
-        const Wrapped wrapped = WrapMeasuredInMemory(c.source, c.width, c.measure, block);
+        const auto breaks = BreakOpportunitiesFor(c.measure);
+        const Wrapped wrapped =
+            WrapMeasuredInMemory(c.source, c.width, c.measure, block, breaks.get());
         EXPECT_EQ(wrapped.output, expected) << "block " << block;
         EXPECT_EQ(wrapped.overlongLines, c.overlong) << "block " << block;
     }
@@ -247,6 +249,64 @@ INSTANTIATE_TEST_SUITE_P(
             "tab_indent_wider_than_half", "\tab cd", 10, ColumnsAutoPrefix, {"\tab", "cd"}}),
     testing::NamedCase());
 
+constexpr TextMeasure ColumnsCjk{.count = Count::Columns, .cjkBreaks = true};
+constexpr TextMeasure CharactersCjk{.cjkBreaks = true};
+
+// The breaks of Chinese and Japanese: between ideographs and kana, never before closing nor
+// after opening punctuation, nor around a hyphen or slash; a CJK break drops nothing.
+INSTANTIATE_TEST_SUITE_P(
+    CjkBreaks, MeasuredWrapCases,
+    ::testing::Values(
+        MeasureCase{"between_kana_and_kanji",
+                    "日本語の文章です",
+                    6,
+                    ColumnsCjk,
+                    {"日本語", "の文章", "です"}},
+        MeasureCase{"never_before_a_comma_nor_a_full_stop",
+                    "今日は、晴れ。",
+                    6,
+                    ColumnsCjk,
+                    {"今日", "は、晴", "れ。"}},
+        MeasureCase{"never_after_an_opening_nor_before_a_closing_bracket",
+                    "「こんにちは」",
+                    6,
+                    ColumnsCjk,
+                    {"「こん", "にち", "は」"}},
+        MeasureCase{"after_the_ideographic_space_which_stays",
+                    "中文\u3000中文",
+                    4,
+                    ColumnsCjk,
+                    {"中", "文\u3000", "中文"}},
+        MeasureCase{
+            "after_a_zero_width_space", "abc\u200Bdefgh", 5, ColumnsCjk, {"abc\u200B", "defgh"}},
+        MeasureCase{"an_address_stays_whole",
+                    "see http://example.com/a-b",
+                    8,
+                    ColumnsCjk,
+                    {"see", "http://example.com/a-b"},
+                    1},
+        MeasureCase{
+            "korean_breaks_at_blanks_alone", "한국어문장", 4, ColumnsCjk, {"한국어문장"}, 1},
+        MeasureCase{"between_latin_and_han", "Unicode標準", 8, ColumnsCjk, {"Unicode", "標準"}},
+        MeasureCase{"an_emoji_gives_no_break", "I❤NY", 2, ColumnsCjk, {"I❤NY"}, 1},
+        MeasureCase{"never_before_small_kana", "ひゃくえん", 4, ColumnsCjk, {"ひゃ", "くえ", "ん"}},
+        MeasureCase{"a_blank_is_dropped_as_ever",
+                    "中文中文中 文字",
+                    10,
+                    ColumnsCjk,
+                    {"中文中文中", "文字"}},
+        MeasureCase{"characters_count_code_points",
+                    "日本語の文章です",
+                    3,
+                    CharactersCjk,
+                    {"日本語", "の文章", "です"}},
+        MeasureCase{"characters_count_the_ideographic_space_as_one",
+                    "中文\u3000中文",
+                    3,
+                    CharactersCjk,
+                    {"中文\u3000", "中文"}}),
+    testing::NamedCase());
+
 TEST(MeasuredWrap, BreaksWhereTheFinderSaysAndDropsNothing) {
     BreakBeforeDigits digits;
     const Wrapped wrapped = WrapMeasuredInMemory("abc1def2gh 3", 5, Columns, 1 << 16, &digits);
@@ -266,6 +326,7 @@ const std::vector<std::string> Pieces = {
     "\xF0\x9F\x87\xAF", "\xF0\x9F\x8F\xBD", "\xE1\x84\x80", "\xE1\x85\xA1", "\xE1\x86\xA8",
     "\xEA\xB0\x80", "\xE2\x80\x8B", "\xC2\xAD", "\x80", "\xC3", "\xFF", "\xEF\xBB\xBF",
     "> ", ">", "// ", "# ", "-- ", "; ", "% ", "- ", "* ", "\xE2\x80\xA2 ", "12. ", "3) ",
+    "日本", "の", "、", "。", "「", "」", "ゃ", "ー", "\xE3\x80\x80", "（", "Ａ", "$", "/",
 };
 // clang-format on
 
@@ -284,7 +345,9 @@ std::vector<TextMeasure> EveryMeasure() {
     for (const Count count : {Count::Characters, Count::Columns}) {
         for (const Prefix prefix : {Prefix::None, Prefix::Indent, Prefix::Auto}) {
             for (const bool wide : {false, true}) {
-                measures.push_back({count, wide ? 3 : 8, wide, false, prefix});
+                for (const bool cjk : {false, true}) {
+                    measures.push_back({count, wide ? 3 : 8, wide, cjk, prefix});
+                }
             }
         }
     }
@@ -303,9 +366,11 @@ TEST(MeasuredWrapDifferential, AgreesWithTheModelOnRandomSources) {
         const std::size_t b = round % 3 == 0 ? std::size_t{1} << 16 : block(random);
         for (const TextMeasure& measure : EveryMeasure()) {
             for (const bool withBreaks : {false, true}) {
+                // The digits' finder stands in for the CJK one, which the model has of its own.
                 BreakBeforeDigits digits;
+                const auto cjk = BreakOpportunitiesFor(measure);
                 const Wrapped actual =
-                    WrapMeasuredInMemory(source, w, measure, b, withBreaks ? &digits : nullptr,
+                    WrapMeasuredInMemory(source, w, measure, b, withBreaks ? &digits : cjk.get(),
                                          round % 2 ? LineEnding::Lf : LineEnding::CrLf);
                 const auto expected = ReferenceMeasuredWrap(
                     source, w, measure, round % 2 ? LineEnding::Lf : LineEnding::CrLf,
@@ -315,7 +380,8 @@ TEST(MeasuredWrapDifferential, AgreesWithTheModelOnRandomSources) {
                     << "width " << w << ", block " << b << ", columns "
                     << (measure.count == Count::Columns) << ", prefix "
                     << static_cast<int>(measure.prefix) << ", wide " << measure.ambiguousWide
-                    << ", breaks " << withBreaks << ", source " << ::testing::PrintToString(source);
+                    << ", cjk " << measure.cjkBreaks << ", breaks " << withBreaks << ", source "
+                    << ::testing::PrintToString(source);
                 ASSERT_EQ(actual.overlongLines, expected.overlongLines)
                     << "width " << w << ", source " << ::testing::PrintToString(source);
             }
