@@ -12,11 +12,12 @@ namespace foldwright::cli {
 
 namespace {
 
-enum LongOnly { Help = 256, Version, NoProgress, NoSync, LineEndingOption };
+enum LongOnly { Help = 256, Version, NoProgress, NoSync, LineEndingOption, CjkBreaks };
 
 constexpr option LongOptions[] = {
     {"width", required_argument, nullptr, 'w'},
     {"line-ending", required_argument, nullptr, LineEndingOption},
+    {"cjk-breaks", no_argument, nullptr, CjkBreaks},
     {"yes", no_argument, nullptr, 'y'},
     {"verbose", no_argument, nullptr, 'v'},
     {"no-progress", no_argument, nullptr, NoProgress},
@@ -127,6 +128,9 @@ constexpr char HelpAfterUsage[] =
     "                              given)\n"
     "      --line-ending=ENDING  end the written lines with crlf, lf or native (the\n"
     "                              default: LF, or CR LF on Windows)\n"
+    "      --cjk-breaks          also break lines between Chinese and Japanese\n"
+    "                              characters where Unicode line breaking allows it,\n"
+    "                              dropping nothing there\n"
     "  -y, --yes                 answer yes to the question asked before a width\n"
     "                              below 20\n"
     "  -v, --verbose             also say \"Conversion complete.\" when done\n"
@@ -180,6 +184,9 @@ std::variant<CommandLine, UsageError> ParseCommandLine(
                 }
                 return UsageError{"--line-ending takes crlf, lf or native, not \"" +
                                   TerminalName(optarg) + "\""};
+            case CjkBreaks:
+                line.measure.cjkBreaks = true;
+                break;
             case 'y':
                 line.answerYes = true;
                 break;

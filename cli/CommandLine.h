@@ -7,6 +7,7 @@
 
 #include "conversion/files/FileName.h"
 #include "conversion/wrapping/LineEnding.h"
+#include "conversion/wrapping/TextMeasure.h"
 
 namespace foldwright::cli {
 
@@ -30,6 +31,7 @@ struct CommandLine {
     FileName destination = FileName::StandardStream();
     std::string widthText = "70";
     LineEnding lineEnding = NativeLineEnding;
+    TextMeasure measure{};  // how the width is counted and where lines may break
     bool answerYes = false;
     bool verbose = false;  // also report success
     bool progress = true;  // a progress line on a terminal for long conversions

@@ -526,6 +526,21 @@ TEST_F(CliProcess, ReachesAFileNamedDashAsDotSlashDash) {
     EXPECT_EQ(ReadFile(destination), ConvertedAt10);
 }
 
+// Japanese without blanks breaks between its characters with --cjk-breaks, and not without it,
+// where the one run is written whole and counted overlong.
+TEST_F(CliProcess, BreaksJapaneseBetweenItsCharactersWhenAsked) {
+    folder.write("ja.txt", "今日は、晴れ。\n");
+    const std::string japanese = folder.file("ja.txt");
+    const Finished broken = RunCli({"--cjk-breaks", "-yw", "3", japanese, destination});
+    EXPECT_EQ(broken.status, 0) << broken.err;
+    EXPECT_EQ(broken.err, "");
+    EXPECT_EQ(ReadFile(destination), "今日\nは、晴\nれ。\n");
+    const Finished whole = RunCli({"-yw", "3", japanese, destination});
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_NE(whole.err.find("warning:"), std::string::npos) << whole.err;
+    EXPECT_EQ(ReadFile(destination), "今日は、晴れ。\n");
+}
+
 TEST_F(CliProcess, SaysConversionCompleteOnlyWhenVerbose) {
     const Finished finished = RunCli({"-v", source, destination});
     EXPECT_EQ(finished.status, 0);

@@ -245,6 +245,15 @@ TEST(CommandLineFlags, SayWhetherToReportSuccessAndProgressAndToFlush) {
     EXPECT_TRUE(std::get<CommandLine>(Parse({"--verbose", "a", "b"})).verbose);
 }
 
+TEST(CommandLineFlags, AskForCjkBreaksAndMeasureAsBeforeWithout) {
+    EXPECT_EQ(std::get<CommandLine>(Parse({"a", "b"})).measure, TextMeasure{});
+    const auto asked = std::get<CommandLine>(Parse({"--cjk-breaks", "a", "b"}));
+    EXPECT_TRUE(asked.measure.cjkBreaks);
+    EXPECT_TRUE(std::get<CommandLine>(Parse({"a", "--cjk", "b"})).measure.cjkBreaks);
+    EXPECT_EQ(std::get<CommandLine>(Parse({"--cjk-breaks", "a", "b"})).source, FileName("a"));
+    EXPECT_TRUE(std::holds_alternative<UsageError>(Parse({"--cjk-breaks=yes", "a"})));
+}
+
 // A parse leaves nothing behind that changes the next one.
 TEST(CommandLineFlags, DoNotCarryOverFromOneParseToTheNext) {
     ASSERT_TRUE(std::holds_alternative<UsageError>(Parse({"-yq", "a", "b"})));

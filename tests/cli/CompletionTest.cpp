@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CompletionCase{"long_options",
                        "foldwright-cli --",
-                       {"--help", "--line-ending=", "--no-progress", "--no-sync", "--verbose",
-                        "--version", "--width=", "--yes"}},
+                       {"--cjk-breaks", "--help", "--line-ending=", "--no-progress", "--no-sync",
+                        "--verbose", "--version", "--width=", "--yes"}},
         CompletionCase{"long_option_begun", "foldwright-cli --ver", {"--verbose", "--version"}},
         CompletionCase{"line_ending_values", "foldwright-cli --line-ending ", LineEndings},
         CompletionCase{"line_ending_after_equals", "foldwright-cli --line-ending=", LineEndings},
