@@ -20,6 +20,12 @@ public:
         return boundary;
     }
 
+    // Whether a cluster begins at the next code point if it is one that no rule joins to what
+    // comes before (GB999), as printable ASCII is: unless after a Prepend (GB9b).
+    bool breaksBeforeOther() const { return previous_ != GraphemeBreak::Prepend; }
+    // Takes such code points, each a cluster, without looking them up.
+    void passOther() { advance(GraphemeBreak::Other, false); }
+
 private:
     bool breaksBetween(GraphemeBreak next, bool nextPictographic) const;
     void advance(GraphemeBreak next, bool nextPictographic) {
