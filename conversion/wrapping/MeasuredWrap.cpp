@@ -45,6 +45,23 @@ char32_t Decode(const char* p, std::size_t length) {
     return CodePoint(std::string_view(p, length));
 }
 
+// CharLength, with the sequences of most text told in place: two bytes, and three that start
+// with a lead byte whose second byte may be any continuation byte (not E0 or ED).
+std::size_t CommonSequenceLength(const char* p, std::size_t have) {
+    const auto byte = [p](std::size_t i) { return static_cast<unsigned char>(p[i]); };
+    const auto continuation = [&](std::size_t i) { return (byte(i) & 0xC0) == 0x80; };
+    if (have >= LongestCharacter) {
+        if (byte(0) >= 0xC2 && byte(0) <= 0xDF && continuation(1)) {
+            return 2;
+        }
+        if (byte(0) >= 0xE1 && byte(0) <= 0xEF && byte(0) != 0xED && continuation(1) &&
+            continuation(2)) {
+            return 3;
+        }
+    }
+    return CharLength(p, p + have);
+}
+
 class MeasuredWrapper {
 public:
     MeasuredWrapper(TextReader& source, TextWriter& destination, LineWidth width,
@@ -87,7 +104,7 @@ public:
                 takePlainAscii(plain);
                 continue;
             }
-            const std::size_t length = CharLength(p, p + have);
+            const std::size_t length = CommonSequenceLength(p, have);
             const char32_t c = Decode(p, length);
             const unicode::CharacterProperties properties =
                 c == ReplacementCharacter && length == 1 ? StrayByte : unicode::PropertiesOf(c);
