@@ -18,7 +18,8 @@ import tempfile
 FORBIDDEN = r'\\?|><:/*"+,;=\[\]. '
 SHORT_PART = f"[^{FORBIDDEN}]"
 SHORT_NAME = re.compile(rf"{SHORT_PART}{{1,8}}(\.{SHORT_PART}{{0,3}})?")
-VERSION_SIGNATURE = struct.pack("<I", 0xFEEF04BD)
+VERSION_KEY = "VS_VERSION_INFO\0".encode("utf-16-le")
+VERSION_SIGNATURE = 0xFEEF04BD
 TRANSLATION_KEY = "Translation\0".encode("utf-16-le")
 HKMU = "-1"
 WIXL_HKMU = "4"
@@ -84,11 +85,13 @@ def file_version(program):
     """A program's file version, four numbers, and its language, as its version resource gives
     them: the fixed part's FILEVERSION and the first language of its Translation."""
     data = pathlib.Path(program).read_bytes()
-    at = data.find(VERSION_SIGNATURE)
-    key = data.find(TRANSLATION_KEY)
-    if at < 0 or key < 0:
+    root = data.find(VERSION_KEY)
+    key = data.find(TRANSLATION_KEY, max(root, 0))
+    # Each value starts on the 32-bit boundary after its key.
+    fixed = root + len(VERSION_KEY) + (-(root + len(VERSION_KEY)) % 4)
+    if root < 0 or key < 0 or struct.unpack_from("<I", data, fixed)[0] != VERSION_SIGNATURE:
         raise ValueError(f"{program} has no version resource")
-    most, least = struct.unpack_from("<II", data, at + 8)
+    most, least = struct.unpack_from("<II", data, fixed + 8)
     value = key + len(TRANSLATION_KEY)
     (language,) = struct.unpack_from("<H", data, value + (-value % 4))
     return f"{most >> 16}.{most & 0xFFFF}.{least >> 16}.{least & 0xFFFF}", str(language)
