@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/ui/win32/LayoutAtDensity.h"
 #include "tests/ui/win32/WindowFixture.h"
 #include "ui/Design.h"
 #include "ui/win32/ScreenDensity.h"
@@ -72,6 +73,11 @@ TEST_F(WindowFixture, FontHeightIsTheDesignsPointsRoundedHalfDown) {
     const auto handle = reinterpret_cast<HFONT>(SendMessageW(control("Label2"), WM_GETFONT, 0, 0));
     ASSERT_NE(GetObjectW(handle, sizeof font, &font), 0);
     EXPECT_EQ(font.lfHeight, -expected);
+}
+
+TEST_F(WindowFixture, StandsAsTheDesignAtThePrefixsDensityWithTheBoxTextOnItsLabelsBaseline) {
+    show();
+    testing::ExpectLayoutAtDensity(window, AskedDensity());
 }
 
 }  // namespace
