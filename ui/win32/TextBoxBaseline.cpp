@@ -21,6 +21,8 @@ RECT InsetStrip(HWND box, int inset) {
             client.top - outer.top};
 }
 
+// A frame drawn as a plain sunken edge, without visual styles, paints nothing inside its edge:
+// the strip would show whatever stood there before.
 void PaintInset(HWND box, int inset) {
     HDC context = GetWindowDC(box);
     // The brush that the box paints its client area with, as its window answers for it.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <string>
 
@@ -51,6 +53,32 @@ int TopOfText(const ClientPixels& shot, const RECT& area) {
     return area.bottom;
 }
 
+// A light colour for the window's background, which is white like the box's, so that what the
+// box leaves unpainted shows. Light enough that no pixel of it counts as text.
+constexpr COLORREF Tint = RGB(255, 255, 160);
+constexpr UINT_PTR TintSubclass = 1;
+
+LRESULT CALLBACK TintedBackground(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR) {
+    if (message == WM_ERASEBKGND) {
+        RECT client{};
+        GetClientRect(window, &client);
+        HBRUSH tint = CreateSolidBrush(Tint);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, tint);
+        DeleteObject(tint);
+        return 1;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+ClientPixels CaptureOnTinted(HWND window) {
+    SetWindowSubclass(window, TintedBackground, TintSubclass, 0);
+    ClientPixels shot = CaptureClient(window);
+    RemoveWindowSubclass(window, TintedBackground, TintSubclass);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return shot;
+}
+
 }  // namespace
 
 int PixelsAt(int twips, int pixelsPerInch) {
@@ -93,7 +121,7 @@ void ExpectBoxTextOnLabelBaseline(const ui::frmMain& window) {
     HWND box = window.control(ui::ControlId::txtLW);
     const std::wstring before = ui::WindowText(box);
     SetWindowTextW(box, ui::WindowText(label).substr(0, 1).c_str());
-    const ClientPixels shot = CaptureClient(window.handle());
+    const ClientPixels shot = CaptureOnTinted(window.handle());
     SetWindowTextW(box, before.c_str());
     const int labelBaseline = FirstCharacterBaseline(shot, PlaceInWindow(label));
     const RECT inside = InsideBorder(box);
@@ -101,7 +129,8 @@ void ExpectBoxTextOnLabelBaseline(const ui::frmMain& window) {
     ASSERT_GE(labelBaseline, 0) << "the label shows no text";
     ASSERT_GE(boxBaseline, 0) << "the box shows no text";
     EXPECT_EQ(boxBaseline, labelBaseline);
-    // Above the text, the box's own colour from border to border.
+    // Above the text, the box's own colour from border to border, not the window's showing
+    // through.
     const std::uint32_t background = GetSysColor(COLOR_WINDOW);
     const std::uint32_t expected =
         (background & 0xFF) << 16 | (background & 0xFF00) | (background >> 16 & 0xFF);
