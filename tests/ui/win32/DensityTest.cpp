@@ -1,5 +1,6 @@
 // The window at the screen density that its prefix was switched to (FOLDWRIGHT_WINE_DPI): no
-// control overlaps another or reaches past the client area, and the font keeps to the design.
+// control overlaps another or reaches past the client area, the font keeps to the design, and
+// every control stands where the design puts it, the width box's text on its label's baseline.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
