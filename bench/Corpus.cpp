@@ -68,6 +68,27 @@ const std::vector<Word>& Utf8Words() {
     return words;
 }
 
+// Pieces of Chinese and Japanese sentences, punctuation with them, as prose has it.
+const std::vector<Word>& CjkWords() {
+    static const std::vector<Word> words = MakeWords({
+        "今天",       "天气",     "很好",     "我们",         "一起",       "去",
+        "公园",       "散步",     "。",       "，",           "他说",       "这本书",
+        "非常",       "有意思",   "图书馆",   "里",           "的",         "人",
+        "很多",       "、",       "中文",     "文字",         "处理",       "问题",
+        "标准",       "日本語",   "の",       "文章",         "です",       "今日は",
+        "晴れ",       "。",       "、",       "東京",         "から",       "電車",
+        "で",         "行きます", "「",       "こんにちは",   "」",         "新しい",
+        "図書館",     "に",       "本",       "を",           "読みました", "ありがとう",
+        "ございます", "カタカナ", "テキスト", "ソフトウェア", "ファイル",   "を",
+        "開く",       "！",
+    });
+    return words;
+}
+
+// Letters with one or two combining accents after them, and some without.
+constexpr std::array<std::string_view, 8> Accents = {
+    "\xCC\x81", "\xCC\x80", "\xCC\x88", "\xCC\x83", "\xCC\x82", "\xCC\xA7", "\xCC\x8A", "\xCC\xA3"};
+
 constexpr std::array<char, 52> Letters = {
     'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r',
     's', 't', 'u', 'v', 'w', 'x', 'y', 'z', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J',
@@ -96,12 +117,16 @@ std::optional<CorpusKind> CorpusKindNamed(std::string_view name) {
         return CorpusKind::Code;
     if (name == "empty-lines")
         return CorpusKind::EmptyLines;
+    if (name == "cjk")
+        return CorpusKind::Cjk;
+    if (name == "combining")
+        return CorpusKind::Combining;
     return std::nullopt;
 }
 
 std::string_view CorpusKindNames() {
     return "prose-lf prose-crlf one-line utf8 long-words short-lines long-lines fits-crlf code "
-           "empty-lines";
+           "empty-lines cjk combining";
 }
 
 CorpusGenerator::CorpusGenerator(CorpusKind kind, std::uint64_t size, std::uint64_t seed)
@@ -139,6 +164,7 @@ bool CorpusGenerator::next(std::string& out, std::size_t chunk) {
 void CorpusGenerator::appendLine(std::string& out) {
     const bool crLf = kind_ == CorpusKind::ProseCrLf || kind_ == CorpusKind::FitsCrLf;
     const std::string_view terminator = crLf ? "\r\n" : "\n";
+    blankless_ = kind_ == CorpusKind::Cjk && below(2) == 0;
     switch (pickShape()) {
         case LineShape::Blank:
             if (below(5) == 0) {
@@ -191,8 +217,11 @@ void CorpusGenerator::appendWords(std::string& out, std::uint64_t characters, bo
     std::uint64_t count = appendWord(out);
     while (count < characters) {
         const std::size_t undo = out.size();
-        out += ' ';
-        count += 1 + appendWord(out);
+        if (!blankless_) {
+            out += ' ';
+            ++count;
+        }
+        count += appendWord(out);
         if (!mayOverrun && count > characters) {
             out.resize(undo);
             return;
@@ -206,7 +235,12 @@ std::uint64_t CorpusGenerator::appendWord(std::string& out) {
         appendLongWord(out, characters);
         return characters;
     }
-    const auto& words = kind_ == CorpusKind::Utf8 ? Utf8Words() : EnglishWords();
+    if (kind_ == CorpusKind::Combining) {
+        return appendAccentedWord(out);
+    }
+    const auto& words = kind_ == CorpusKind::Utf8  ? Utf8Words()
+                        : kind_ == CorpusKind::Cjk ? CjkWords()
+                                                   : EnglishWords();
     const Word& word = words[static_cast<std::size_t>(below(words.size()))];
     out += word.bytes;
     return word.characters;
@@ -217,6 +251,21 @@ void CorpusGenerator::appendLongWord(std::string& out, std::uint64_t characters)
     for (std::uint64_t i = 0; i < characters; ++i) {
         out += Letters[static_cast<std::size_t>(below(Letters.size()))];
     }
+}
+
+// A word of 2 to 9 letters, most with an accent or two combined with them; its characters are
+// code points, the accents included.
+std::uint64_t CorpusGenerator::appendAccentedWord(std::string& out) {
+    std::uint64_t characters = 0;
+    for (std::uint64_t letters = 2 + below(8); letters > 0; --letters) {
+        out += Letters[static_cast<std::size_t>(below(26))];
+        ++characters;
+        for (std::uint64_t accents = below(4) == 0 ? 0 : 1 + below(2); accents > 0; --accents) {
+            out += Accents[static_cast<std::size_t>(below(Accents.size()))];
+            ++characters;
+        }
+    }
+    return characters;
 }
 
 std::string MakeCorpus(CorpusKind kind, std::uint64_t size, std::uint64_t seed) {

@@ -20,6 +20,8 @@ enum class CorpusKind {
     FitsCrLf,    // short and blank lines ended by CR LF, all within 70 characters
     Code,        // indented short lines like source code, about 30 bytes on average, LF ends
     EmptyLines,  // nothing but LF
+    Cjk,         // Chinese and Japanese prose, LF ends: half the lines with blanks between words
+    Combining,   // Latin words whose letters carry combining accents (U+0300 to U+036F), LF ends
 };
 
 std::optional<CorpusKind> CorpusKindNamed(std::string_view name);
@@ -48,12 +50,14 @@ private:
     // Appends one word and returns how many characters it has.
     std::uint64_t appendWord(std::string& out);
     void appendLongWord(std::string& out, std::uint64_t characters);
+    std::uint64_t appendAccentedWord(std::string& out);
 
     CorpusKind kind_;
     std::uint64_t size_;
     std::uint64_t written_ = 0;
     std::uint64_t state_;
     bool started_ = false;
+    bool blankless_ = false;  // the CJK line being made has no blanks between its words
 };
 
 // A whole corpus in memory, for benchmarks that leave out the file system.

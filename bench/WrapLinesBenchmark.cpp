@@ -69,6 +69,40 @@ void WrapCorpus(benchmark::State& state, CorpusKind kind, foldwright::LineWidth 
     state.counters["out/in"] = static_cast<double>(written) / static_cast<double>(corpus.size());
 }
 
+// The slower path that measures every character, on the corpora that it is for and on prose.
+void WrapMeasuredCorpus(benchmark::State& state, CorpusKind kind,
+                        const foldwright::TextMeasure& measure) {
+    const std::string& corpus = Corpus(kind);
+    for (auto _ : state) {
+        foldwright::MemorySource source(corpus);
+        DiscardingSink sink;
+        foldwright::TextReader reader(source);
+        foldwright::TextWriter writer(sink, foldwright::TextWriter::DefaultBlockSize);
+        benchmark::DoNotOptimize(foldwright::WrapLines(reader, writer, 70, measure));
+        writer.flush();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(corpus.size()));
+}
+
+constexpr foldwright::TextMeasure InColumns{.count = foldwright::Count::Columns};
+constexpr foldwright::TextMeasure WithPrefix{.prefix = foldwright::Prefix::Auto};
+
+BENCHMARK_CAPTURE(WrapMeasuredCorpus, prose_lf_w70_columns, CorpusKind::ProseLf, InColumns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapMeasuredCorpus, prose_lf_w70_prefix, CorpusKind::ProseLf, WithPrefix)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapMeasuredCorpus, utf8_heavy_w70_columns, CorpusKind::Utf8, InColumns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CopyCorpus, memcpy_cjk, CorpusKind::Cjk)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, cjk_w70, CorpusKind::Cjk, 70)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapMeasuredCorpus, cjk_w70_columns, CorpusKind::Cjk, InColumns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CopyCorpus, memcpy_combining, CorpusKind::Combining)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapCorpus, combining_w70, CorpusKind::Combining, 70)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapMeasuredCorpus, combining_w70_columns, CorpusKind::Combining, InColumns)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CopyCorpus, memcpy_short_lines, CorpusKind::ShortLines)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, short_lines_w70, CorpusKind::ShortLines, 70)

@@ -7,7 +7,10 @@
 // read in blocks of up to 2 KiB (reads of up to 448 bytes, when reads are cut short), so that lines
 // longer than the width, and far longer than the reader's blocks, are reached from short inputs.
 // Both classifier paths run on every other input with the accelerators, and one of them without; a
-// repeated source runs once, with the accelerators, on either path.
+// repeated source runs once, with the accelerators, on either path. Every source that is not
+// repeated also goes through WrapMeasured with a measure that a hash of the input chooses (the
+// count, the prefix, the ambiguous width and tab width, and a finder that breaks before two Han
+// characters), against the model of that path.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +22,8 @@
 
 #include "conversion/wrapping/BlockClassifier.h"
 #include "conversion/wrapping/ByteOrderMark.h"
+#include "conversion/wrapping/MeasuredWrap.h"
+#include "tests/support/ReferenceMeasuredWrap.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/WrapInMemory.h"
 #include "tests/support/WrapWays.h"
@@ -131,6 +136,47 @@ void CheckRules(std::string_view source, int width, LineEnding ending, std::stri
     }
 }
 
+// Breaks before every digit, as HanBreaks says the model.
+bool IsSampleHan(char32_t c) {
+    return c == U'\u4E2D' || c == U'\u6587';
+}
+
+class BreakBeforeHan final : public BreakOpportunities {
+public:
+    void startLine() override {}
+    bool breakBefore(char32_t c) override { return IsSampleHan(c); }
+};
+
+std::vector<bool> HanBreaks(const std::u32string& line) {
+    std::vector<bool> breaks;
+    for (const char32_t c : line) {
+        breaks.push_back(IsSampleHan(c));
+    }
+    return breaks;
+}
+
+void CheckMeasured(std::string_view source, int width, std::size_t block, std::size_t read,
+                   LineEnding ending, std::uint32_t choice) {
+    const TextMeasure measure{choice % 2 != 0 ? Count::Columns : Count::Characters,
+                              static_cast<int>(1 + (choice >> 1) % 8), (choice & 16) != 0, false,
+                              static_cast<Prefix>((choice >> 5) % 3)};
+    const bool han = (choice & 128) != 0;
+    BreakBeforeHan finder;
+    MemorySource input(source, read);
+    MemorySink output;
+    TextReader reader(input, block);
+    TextWriter writer(output, block, ending);
+    const WrapResult result = WrapMeasured(reader, writer, static_cast<LineWidth>(width), measure,
+                                           han ? &finder : nullptr);
+    writer.flush();
+    const auto expected = testing::ReferenceMeasuredWrap(
+        source, width, measure, ending,
+        han ? testing::ReferenceBreaks(HanBreaks) : testing::ReferenceBreaks());
+    if (output.bytes() != expected.output || result.overlongLines != expected.overlongLines) {
+        Fail("the measured path differs from its model", source, width);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -178,6 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Blocks as large as most inputs: the source is read whole at once, classified on the
         // SSE2 path, which the 32-bit Windows build runs (the portable one where there is none).
         check({ClassifierPath::Sse2, true}, 4096, WholeReads, "large blocks differ from the model");
+        CheckMeasured(source, width, blockSize, maxRead, ending, Hash(data, size) >> 8);
     }
     CheckRules(source, width, ending, expected.output, expected.overlongLines);
     return 0;

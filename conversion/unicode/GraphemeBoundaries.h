@@ -20,6 +20,12 @@ public:
         return boundary;
     }
 
+    // Whether a cluster begins at the next code point if it is one that no rule joins to what
+    // comes before (GB999), as printable ASCII is: unless after a Prepend (GB9b).
+    bool breaksBeforeOther() const { return previous_ != GraphemeBreak::Prepend; }
+    // Takes such code points, each a cluster, without looking them up.
+    void passOther() { advance(GraphemeBreak::Other, false); }
+
 private:
     bool breaksBetween(GraphemeBreak next, bool nextPictographic) const;
     void advance(GraphemeBreak next, bool nextPictographic) {
@@ -40,5 +46,53 @@ private:
     // They end in an odd number of regional indicators, whose last one pairs with the next.
     bool oddRegionalIndicators_ = false;
 };
+
+namespace detail {
+
+inline bool IsLineEndOrControl(GraphemeBreak b) {
+    return b == GraphemeBreak::CR || b == GraphemeBreak::LF || b == GraphemeBreak::Control;
+}
+
+// The Hangul syllable sequences that stay together (GB6, GB7, GB8).
+inline bool JoinsHangul(GraphemeBreak previous, GraphemeBreak next) {
+    using enum GraphemeBreak;
+    switch (previous) {
+        case L:
+            return next == L || next == V || next == LV || next == LVT;
+        case LV:
+        case V:
+            return next == V || next == T;
+        case LVT:
+        case T:
+            return next == T;
+        default:
+            return false;
+    }
+}
+
+}  // namespace detail
+
+inline bool GraphemeBoundaries::breaksBetween(GraphemeBreak next, bool nextPictographic) const {
+    using enum GraphemeBreak;
+    if (previous_ == CR && next == LF) {
+        return false;  // GB3
+    }
+    if (detail::IsLineEndOrControl(previous_) || detail::IsLineEndOrControl(next)) {
+        return true;  // GB4, GB5
+    }
+    if (detail::JoinsHangul(previous_, next)) {
+        return false;
+    }
+    if (next == Extend || next == ZWJ || next == SpacingMark || previous_ == Prepend) {
+        return false;  // GB9, GB9a, GB9b
+    }
+    if (zwjAfterPictographic_ && nextPictographic) {
+        return false;  // GB11
+    }
+    if (oddRegionalIndicators_ && next == RegionalIndicator) {
+        return false;  // GB12, GB13
+    }
+    return true;  // GB999
+}
 
 }  // namespace foldwright::unicode

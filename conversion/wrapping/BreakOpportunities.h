@@ -11,7 +11,8 @@ namespace foldwright {
 // of every source line and then gives it every code point of the line in order, the blanks,
 // the prefix and the marks inside clusters included, a stray byte as U+FFFD; it takes the
 // answer only for the first code point of a grapheme cluster (of a character, when characters
-// are counted), and never for the first one of a line's text.
+// are counted), and never for the first one of a line's text. It must find none in a line of
+// printable ASCII alone, which the fast path may wrap without it (WrapInPlainStretches).
 class BreakOpportunities {
 public:
     virtual ~BreakOpportunities() = default;

@@ -45,6 +45,23 @@ char32_t Decode(const char* p, std::size_t length) {
     return CodePoint(std::string_view(p, length));
 }
 
+// CharLength, with the sequences of most text told in place: two bytes, and three that start
+// with a lead byte whose second byte may be any continuation byte (not E0 or ED).
+std::size_t CommonSequenceLength(const char* p, std::size_t have) {
+    const auto byte = [p](std::size_t i) { return static_cast<unsigned char>(p[i]); };
+    const auto continuation = [&](std::size_t i) { return (byte(i) & 0xC0) == 0x80; };
+    if (have >= LongestCharacter) {
+        if (byte(0) >= 0xC2 && byte(0) <= 0xDF && continuation(1)) {
+            return 2;
+        }
+        if (byte(0) >= 0xE1 && byte(0) <= 0xEF && byte(0) != 0xED && continuation(1) &&
+            continuation(2)) {
+            return 3;
+        }
+    }
+    return CharLength(p, p + have);
+}
+
 class MeasuredWrapper {
 public:
     MeasuredWrapper(TextReader& source, TextWriter& destination, LineWidth width,
@@ -83,7 +100,11 @@ public:
                 next_ += crLf ? 2 : 1;
                 continue;
             }
-            const std::size_t length = CharLength(p, p + have);
+            if (const std::size_t plain = plainAsciiAt(p, have); plain > 0) {
+                takePlainAscii(plain);
+                continue;
+            }
+            const std::size_t length = CommonSequenceLength(p, have);
             const char32_t c = Decode(p, length);
             const unicode::CharacterProperties properties =
                 c == ReplacementCharacter && length == 1 ? StrayByte : unicode::PropertiesOf(c);
@@ -94,6 +115,8 @@ public:
             endLine();
         }
         flushRun();
+        // A wrapping that goes on after a pause starts where this one ended.
+        source_.consume(static_cast<std::size_t>(next_ - source_.position()));
         return result_;
     }
 
@@ -124,6 +147,9 @@ private:
         std::uint64_t from = next_;
         if (inCluster_ && !passingThrough_) {
             from = std::min(from, clusterStart_);
+        }
+        if (plainBytes_ != 0) {
+            from = std::min(from, plainStart_);
         }
         if (queueEnd_ != queueStart_) {
             from = std::min(from, queueStart_);
@@ -184,7 +210,8 @@ private:
         const std::size_t limit = LongestCharacter * static_cast<std::size_t>(width_ / 2 + 2);
         std::string_view bytes(at(next_), ahead());
         if (bytes.find_first_of("\r\n") == std::string_view::npos && bytes.size() < limit) {
-            bytes = std::string_view(at(next_), readAhead(limit));
+            const std::size_t have = readAhead(limit);  // which may move the buffer
+            bytes = std::string_view(at(next_), have);
         }
         bytes = bytes.substr(0, std::min(bytes.find_first_of("\r\n"), limit));
         LinePrefix found = FindLinePrefix(bytes, measure_.prefix);
@@ -217,6 +244,7 @@ private:
         if (inCluster_) {
             completeCluster();
         }
+        flushPlain();
         emitHeld(units_.size());
         writeLineEnd();
         lineOpen_ = false;
@@ -231,6 +259,37 @@ private:
     }
 
     // --- Code points into units.
+
+    // How many bytes from `p` are printable ASCII characters that are clusters of their own, a
+    // column each, where nothing else looks at them: none of them the last byte buffered or
+    // followed by a byte that might join it (not ASCII), nor in the prefix and past it at once.
+    std::size_t plainAsciiAt(const char* p, std::size_t have) const {
+        if (breaks_ != nullptr || (columns_ && !boundaries_.breaksBeforeOther())) {
+            return 0;
+        }
+        std::size_t count = 0;
+        while (count + 1 < have && IsPrintableAscii(p[count]) &&
+               static_cast<unsigned char>(p[count + 1]) < 0x80) {
+            ++count;
+        }
+        const std::uint64_t inLine = next_ - lineStart_;
+        if (inLine < prefix_.length) {
+            count = std::min<std::size_t>(count, static_cast<std::size_t>(prefix_.length - inLine));
+        }
+        return count;
+    }
+
+    static bool IsPrintableAscii(char c) { return c > ' ' && c < 0x7F; }
+
+    void takePlainAscii(std::size_t count) {
+        if (inCluster_) {
+            completeCluster();
+        }
+        addPlain(next_, static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(count),
+                 next_ - lineStart_ < prefix_.length);
+        boundaries_.passOther();
+        next_ += count;
+    }
 
     void takeCodePoint(char32_t c, unicode::CharacterProperties properties, std::size_t length) {
         const bool boundary = !columns_ || boundaries_.breakBefore(properties);
@@ -268,6 +327,7 @@ private:
     // A cluster too long to hold: whatever is held goes out as it stands, and so does the
     // cluster, as it comes; it is measured all the same.
     void passThrough() {
+        flushPlain();
         emitHeld(units_.size());
         hasCandidate_ = false;
         emit(clusterStart_, clusterEnd_);
@@ -287,9 +347,48 @@ private:
             passingThrough_ = false;
             unit.bytes = 0;
             unit.breakBefore = false;
+            flushPlain();
+            push(unit, clusterEnd_);
+            return;
         }
+        if (!unit.blank && !unit.tab && !unit.breakBefore) {
+            addPlain(clusterStart_, unit.bytes, unit.columns, unit.inPrefix);
+            return;
+        }
+        flushPlain();
+        push(unit, clusterStart_);
+    }
+
+    // Clusters where the line cannot break, one after the other, are measured as one unit: the
+    // rule asks of them only how wide they are together, since a cut never falls among them.
+    void addPlain(std::uint64_t start, std::uint32_t bytes, std::uint32_t columns, bool inPrefix) {
+        if (plainBytes_ != 0 && plainInPrefix_ != inPrefix) {
+            flushPlain();
+        }
+        if (plainBytes_ == 0) {
+            plainStart_ = start;
+            plainInPrefix_ = inPrefix;
+        }
+        plainBytes_ += bytes;
+        plainColumns_ += columns;
+        if (plainBytes_ >= limits_.clusterBytes) {
+            flushPlain();
+        }
+    }
+
+    void flushPlain() {
+        if (plainBytes_ != 0) {
+            const std::uint32_t bytes = plainBytes_;
+            plainBytes_ = 0;
+            push({bytes, plainColumns_, false, false, false, plainInPrefix_}, plainStart_);
+            plainColumns_ = 0;
+        }
+    }
+
+    // Measures a unit that starts at `start` in the source.
+    void push(const Unit& unit, std::uint64_t start) {
         if (units_.size() == head_) {
-            queueStart_ = queueEnd_ = clusterEnd_ - unit.bytes;
+            queueStart_ = queueEnd_ = start;
         }
         units_.push_back(unit);
         queueEnd_ += unit.bytes;
@@ -418,6 +517,12 @@ private:
     bool clusterBlank_ = false;
     bool clusterTab_ = false;
     bool clusterBreak_ = false;
+
+    // Clusters where no break is, not measured yet: bytes from `plainStart_`.
+    std::uint64_t plainStart_ = 0;
+    std::uint32_t plainBytes_ = 0;
+    std::uint32_t plainColumns_ = 0;
+    bool plainInPrefix_ = false;
 };
 
 }  // namespace

@@ -20,6 +20,12 @@ public:
     static constexpr std::size_t ReadableSlack = 64;
 
     explicit TextReader(ByteSource& source, std::size_t blockSize = DefaultBlockSize);
+    // A reader of the part of a longer text that starts at `position` of it: the offsets of what
+    // it reads are the longer text's.
+    TextReader(ByteSource& source, std::size_t blockSize, std::uint64_t position)
+        : TextReader(source, blockSize) {
+        compacted_ = position;
+    }
 
     const char* begin() const { return buffer_.data() + start_; }
     const char* end() const { return buffer_.data() + end_; }

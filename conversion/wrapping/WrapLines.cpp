@@ -12,6 +12,7 @@
 #include "conversion/wrapping/ByteOrderMark.h"
 #include "conversion/wrapping/FittingLines.h"
 #include "conversion/wrapping/MeasuredWrap.h"
+#include "conversion/wrapping/PlainStretches.h"
 #include "conversion/wrapping/ProcessorFeatures.h"
 #include "conversion/wrapping/Terminator.h"
 #include "conversion/wrapping/WrapState.h"
@@ -525,6 +526,9 @@ WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth widt
         return WrapLines(source, destination, width);
     }
     const auto breaks = BreakOpportunitiesFor(measure);
+    if (measure.prefix == Prefix::None) {
+        return WrapInPlainStretches(source, destination, width, measure, breaks.get());
+    }
     return WrapMeasured(source, destination, width, measure, breaks.get());
 }
 

@@ -46,7 +46,9 @@ WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth widt
                      const WrapSettings& settings);
 
 // WrapLines with the text measured as `measure` says: as above when it counts characters and
-// breaks at blanks alone, else on the slower path that looks at every character (WrapMeasured).
+// breaks at blanks alone, else on the slower path that looks at every character (WrapMeasured),
+// which without a prefix leaves the lines of printable ASCII to the path above
+// (WrapInPlainStretches).
 WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth width,
                      const TextMeasure& measure);
 

@@ -7,6 +7,7 @@
 #include "conversion/files/MemoryStreams.h"
 #include "conversion/output/TextWriter.h"
 #include "conversion/wrapping/MeasuredWrap.h"
+#include "conversion/wrapping/PlainStretches.h"
 #include "tests/support/NamedCase.h"
 #include "tests/support/ReferenceMeasuredWrap.h"
 #include "tests/support/ReferenceWrap.h"
@@ -18,17 +19,22 @@ namespace {
 using testing::ReferenceMeasuredWrap;
 using testing::Wrapped;
 
-// A finder of breaks that the model can copy: a break before every digit.
-class BreakBeforeDigits final : public BreakOpportunities {
+// A finder of breaks that the model can copy: a break before the two Han characters that the
+// random sources hold, as a finder of breaks in Chinese might have, and nowhere in ASCII.
+bool IsSampleHan(char32_t c) {
+    return c == U'\u4E2D' || c == U'\u6587';
+}
+
+class BreakBeforeHan final : public BreakOpportunities {
 public:
     void startLine() override {}
-    bool breakBefore(char32_t c) override { return c >= U'0' && c <= U'9'; }
+    bool breakBefore(char32_t c) override { return IsSampleHan(c); }
 };
 
-std::vector<bool> DigitBreaks(const std::u32string& line) {
+std::vector<bool> HanBreaks(const std::u32string& line) {
     std::vector<bool> breaks;
     for (const char32_t c : line) {
-        breaks.push_back(c >= U'0' && c <= U'9');
+        breaks.push_back(IsSampleHan(c));
     }
     return breaks;
 }
@@ -44,6 +50,21 @@ Wrapped WrapMeasuredInMemory(std::string_view source, int width, const TextMeasu
     TextWriter writer(output, block, ending);
     const WrapResult result =
         WrapMeasured(reader, writer, static_cast<LineWidth>(width), measure, breaks, limits);
+    writer.flush();
+    return {output.bytes(), result.overlongLines};
+}
+
+// The plain lines on the fast path and the others measured, each stretch found in `lookAhead`
+// bytes, read from the source in blocks of `block`.
+Wrapped WrapInStretchesInMemory(std::string_view source, int width, const TextMeasure& measure,
+                                std::size_t block, std::size_t lookAhead,
+                                BreakOpportunities* breaks = nullptr) {
+    MemorySource input(source, block < 8 ? block : static_cast<std::size_t>(-1));
+    MemorySink output;
+    TextReader reader(input, block);
+    TextWriter writer(output, block);
+    const WrapResult result = WrapInPlainStretches(reader, writer, static_cast<LineWidth>(width),
+                                                   measure, breaks, lookAhead);
     writer.flush();
     return {output.bytes(), result.overlongLines};
 }
@@ -83,6 +104,12 @@ TEST_P(MeasuredWrapCases, WritesTheExpectedLines) {
             WrapMeasuredInMemory(c.source, c.width, c.measure, block, breaks.get());
         EXPECT_EQ(wrapped.output, expected) << "block " << block;
         EXPECT_EQ(wrapped.overlongLines, c.overlong) << "block " << block;
+    }
+    if (c.measure.prefix == Prefix::None) {
+        const auto breaks = BreakOpportunitiesFor(c.measure);
+        EXPECT_EQ(WrapInStretchesInMemory(c.source, c.width, c.measure, 3, 4, breaks.get()).output,
+                  expected)
+            << "in stretches";
     }
     const auto model = ReferenceMeasuredWrap(c.source, c.width, c.measure);
     EXPECT_EQ(model.output, expected) << "model";
@@ -307,14 +334,21 @@ INSTANTIATE_TEST_SUITE_P(
                     {"中文\u3000", "中文"}}),
     testing::NamedCase());
 
+// Breaks where the finder says, dropping nothing, never before the first unit of a piece's
+// text, the rightmost place of either kind first; a piece with nowhere to break runs to the next
+// blank or break.
 TEST(MeasuredWrap, BreaksWhereTheFinderSaysAndDropsNothing) {
-    BreakBeforeDigits digits;
-    const Wrapped wrapped = WrapMeasuredInMemory("abc1def2gh 3", 5, Columns, 1 << 16, &digits);
-    EXPECT_EQ(wrapped.output, "abc\r\n1def\r\n2gh 3\r\n");
-    EXPECT_EQ(wrapped.overlongLines, 0u);
-    const auto model =
-        ReferenceMeasuredWrap("abc1def2gh 3", 5, Columns, LineEnding::CrLf, DigitBreaks);
-    EXPECT_EQ(model.output, wrapped.output);
+    const std::string source = "ab\u4E2Dcd\u6587\u6587 x \u4E2D\u4E2D abcdefg\u4E2Dh";
+    const std::string expected =
+        Lines({"ab", "\u4E2Dcd", "\u6587\u6587", "x \u4E2D", "\u4E2D", "abcdefg", "\u4E2Dh"});
+    for (const std::size_t block : {std::size_t{1} << 16, std::size_t{2}}) {
+        BreakBeforeHan han;
+        const Wrapped wrapped = WrapMeasuredInMemory(source, 5, Columns, block, &han);
+        EXPECT_EQ(wrapped.output, expected);
+        EXPECT_EQ(wrapped.overlongLines, 1u);
+    }
+    const auto model = ReferenceMeasuredWrap(source, 5, Columns, LineEnding::CrLf, HanBreaks);
+    EXPECT_EQ(model.output, expected);
 }
 
 // Pieces of random sources: what each measure looks at, with the edges of clusters.
@@ -366,16 +400,15 @@ TEST(MeasuredWrapDifferential, AgreesWithTheModelOnRandomSources) {
         const std::size_t b = round % 3 == 0 ? std::size_t{1} << 16 : block(random);
         for (const TextMeasure& measure : EveryMeasure()) {
             for (const bool withBreaks : {false, true}) {
-                // The digits' finder stands in for the CJK one, which the model has of its own.
-                BreakBeforeDigits digits;
+                // The Han finder stands in for the CJK one, which the model has of its own.
+                BreakBeforeHan han;
                 const auto cjk = BreakOpportunitiesFor(measure);
                 const Wrapped actual =
-                    WrapMeasuredInMemory(source, w, measure, b, withBreaks ? &digits : cjk.get(),
+                    WrapMeasuredInMemory(source, w, measure, b, withBreaks ? &han : cjk.get(),
                                          round % 2 ? LineEnding::Lf : LineEnding::CrLf);
                 const auto expected = ReferenceMeasuredWrap(
                     source, w, measure, round % 2 ? LineEnding::Lf : LineEnding::CrLf,
-                    withBreaks ? testing::ReferenceBreaks(DigitBreaks)
-                               : testing::ReferenceBreaks());
+                    withBreaks ? testing::ReferenceBreaks(HanBreaks) : testing::ReferenceBreaks());
                 ASSERT_EQ(actual.output, expected.output)
                     << "width " << w << ", block " << b << ", columns "
                     << (measure.count == Count::Columns) << ", prefix "
@@ -384,6 +417,20 @@ TEST(MeasuredWrapDifferential, AgreesWithTheModelOnRandomSources) {
                     << ::testing::PrintToString(source);
                 ASSERT_EQ(actual.overlongLines, expected.overlongLines)
                     << "width " << w << ", source " << ::testing::PrintToString(source);
+                if (measure.prefix == Prefix::None && round % 2 == 0) {
+                    BreakBeforeHan again;
+                    const auto cjkAgain = BreakOpportunitiesFor(measure);
+                    const Wrapped stretched = WrapInStretchesInMemory(
+                        source, w, measure, b, 1 + b % 13, withBreaks ? &again : cjkAgain.get());
+                    const auto crLf =
+                        ReferenceMeasuredWrap(source, w, measure, LineEnding::CrLf,
+                                              withBreaks ? testing::ReferenceBreaks(HanBreaks)
+                                                         : testing::ReferenceBreaks());
+                    ASSERT_EQ(stretched.output, crLf.output)
+                        << "in stretches, width " << w << ", block " << b << ", source "
+                        << ::testing::PrintToString(source);
+                    ASSERT_EQ(stretched.overlongLines, crLf.overlongLines);
+                }
             }
         }
         const auto fast = testing::ReferenceWrap(source, w);

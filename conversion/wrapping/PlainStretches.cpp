@@ -1,0 +1,179 @@
+#include "conversion/wrapping/PlainStretches.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "conversion/wrapping/MeasuredWrap.h"
+
+namespace foldwright {
+
+namespace {
+
+// The end of the last whole line in bytes [0, size), just after its terminator; 0 if none. A CR
+// at the very end is no whole line's end unless the source ends there, since an LF may follow.
+std::size_t LastLineEnd(const char* bytes, std::size_t size, bool sourceEnds) {
+    for (std::size_t i = size; i > 0; --i) {
+        const char c = bytes[i - 1];
+        if (c == '\n' || (c == '\r' && (i < size || sourceEnds))) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+// Sixteen bytes, compared all at once where the processor has vectors (the compiler's vector
+// types, which it lowers to plain code where it has none).
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+// Whether the 64 bytes at `bytes` hold one that is not a plain line's.
+bool AnyNotPlainIn64(const char* bytes) {
+    Bytes16 notPlain{};
+    for (std::size_t i = 0; i < 64; i += 16) {
+        Bytes16 v;
+        std::memcpy(&v, bytes + i, sizeof v);
+        const auto plain = (v - 0x20 < 0x5F) | (v == '\r') | (v == '\n');
+        notPlain |= reinterpret_cast<Bytes16>(~plain);
+    }
+    std::uint64_t halves[2];
+    std::memcpy(halves, &notPlain, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// The first byte in [0, size) that is not a plain line's, or `size`.
+std::size_t FirstNotPlain(const char* bytes, std::size_t size) {
+    std::size_t at = 0;
+    while (at + 64 <= size && !AnyNotPlainIn64(bytes + at)) {
+        at += 64;
+    }
+    while (at < size && IsPlainLineByte(bytes[at])) {
+        ++at;
+    }
+    return at;
+}
+
+// The end of the line that starts at `from`, just after its terminator; 0 when it is not whole
+// in [from, size).
+std::size_t LineEnd(const char* bytes, std::size_t from, std::size_t size, bool sourceEnds) {
+    const char* end = bytes + size;
+    const char* terminator =
+        std::find_if(bytes + from, end, [](char c) { return c == '\r' || c == '\n'; });
+    if (terminator == end) {
+        return 0;
+    }
+    const auto at = static_cast<std::size_t>(terminator - bytes);
+    if (*terminator == '\n') {
+        return at + 1;
+    }
+    if (at + 1 == size) {
+        return sourceEnds ? size : 0;
+    }
+    return bytes[at + 1] == '\n' ? at + 2 : at + 1;
+}
+
+// Where the lines in [0, size) that are not plain end: at the start of the first whole plain
+// line after the first line, or after the last whole line; 0 when the first is not whole.
+std::size_t NextPlainLine(const char* bytes, std::size_t size, bool sourceEnds) {
+    std::size_t end = LineEnd(bytes, 0, size, sourceEnds);
+    while (end != 0 && end < size) {
+        const std::size_t next = LineEnd(bytes, end, size, sourceEnds);
+        if (next == 0) {
+            break;
+        }
+        if (FirstNotPlain(bytes + end, next - end) == next - end) {
+            break;
+        }
+        end = next;
+    }
+    return end;
+}
+
+}  // namespace
+
+bool PlainStretches::next() {
+    const std::size_t size = outer_.require(lookAhead_);
+    if (size == 0) {
+        return false;
+    }
+    const char* bytes = outer_.begin();
+    const bool sourceEnds = size < lookAhead_;
+    const std::size_t notPlain = FirstNotPlain(bytes, size);
+    const std::size_t plainEnd = LastLineEnd(bytes, notPlain, sourceEnds && notPlain == size);
+    toLineEnd_ = false;
+    if (plainEnd > 0) {
+        plain_ = true;
+        end_ = outer_.position() + plainEnd;
+        return true;
+    }
+    // The first line is not plain, or not whole here: up to the next whole plain line, or to the
+    // first line's end, however far.
+    plain_ = false;
+    const std::size_t wholeEnd = NextPlainLine(bytes, size, sourceEnds);
+    toLineEnd_ = wholeEnd == 0;
+    end_ = outer_.position() + wholeEnd;
+    return true;
+}
+
+std::size_t PlainStretches::read(char* buffer, std::size_t size) {
+    if (toLineEnd_) {
+        return readToLineEnd(buffer, size);
+    }
+    const auto left = static_cast<std::size_t>(end_ - outer_.position());
+    return give(buffer, std::min(size, left));
+}
+
+// The bytes of a long line, up to its terminator and that alone.
+std::size_t PlainStretches::readToLineEnd(char* buffer, std::size_t size) {
+    if (outer_.available() == 0 && !outer_.readMore()) {
+        toLineEnd_ = false;
+        end_ = outer_.position();
+        return 0;
+    }
+    const char* bytes = outer_.begin();
+    const std::size_t count = std::min(size, outer_.available());
+    const char* terminator =
+        std::find_if(bytes, bytes + count, [](char c) { return c == '\r' || c == '\n'; });
+    if (terminator == bytes + count) {
+        return give(buffer, count);
+    }
+    std::size_t length = static_cast<std::size_t>(terminator - bytes) + 1;
+    if (*terminator == '\r') {
+        // Its LF, if one follows, ends the same line.
+        if (length == outer_.available()) {
+            outer_.require(length + 1);
+            bytes = outer_.begin();
+        }
+        if (length < outer_.available() && bytes[length] == '\n' && length < size) {
+            ++length;
+        } else if (length < outer_.available() && bytes[length] == '\n') {
+            return give(buffer, length - 1);  // the CR LF in the next read, whole
+        }
+    }
+    toLineEnd_ = false;
+    end_ = outer_.position() + length;
+    return give(buffer, length);
+}
+
+std::size_t PlainStretches::give(char* buffer, std::size_t count) {
+    std::memcpy(buffer, outer_.begin(), count);
+    outer_.consume(count);
+    return count;
+}
+
+WrapResult WrapInPlainStretches(TextReader& source, TextWriter& destination, LineWidth width,
+                                const TextMeasure& measure, BreakOpportunities* breaks,
+                                std::size_t lookAhead) {
+    PlainStretches stretches(source, lookAhead);
+    TextReader reader(stretches, TextReader::DefaultBlockSize, source.position());
+    WrapResult total;
+    while (stretches.next()) {
+        reader.resume();
+        const WrapResult result = stretches.plain()
+                                      ? WrapLines(reader, destination, width)
+                                      : WrapMeasured(reader, destination, width, measure, breaks);
+        total.overlongLines += result.overlongLines;
+    }
+    return total;
+}
+
+}  // namespace foldwright

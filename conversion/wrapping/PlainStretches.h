@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "conversion/files/ByteSource.h"
+#include "conversion/output/TextWriter.h"
+#include "conversion/wrapping/BreakOpportunities.h"
+#include "conversion/wrapping/LineWidth.h"
+#include "conversion/wrapping/TextMeasure.h"
+#include "conversion/wrapping/TextReader.h"
+#include "conversion/wrapping/WrapLines.h"
+
+namespace foldwright {
+
+// Whether a byte is one of the plain lines' bytes: printable ASCII, the blank, CR and LF. In
+// such lines every character is a grapheme cluster one column wide and no break falls between
+// two characters, so that any measure without a prefix wraps them as characters are counted.
+inline bool IsPlainLineByte(char c) {
+    // Without branches, so that a loop over bytes becomes vector code.
+    const auto byte = static_cast<unsigned char>(c);
+    return (static_cast<unsigned char>(byte - 0x20) < 0x5F) | (byte == '\r') | (byte == '\n');
+}
+
+// The lines of `outer` in stretches, each of whole lines that are all plain or of lines that are
+// not (or of one line too long to be looked at whole), as a source that gives one stretch and
+// then pauses (a read gives 0) until the next is asked for.
+class PlainStretches final : public ByteSource {
+public:
+    // How far ahead a stretch is looked for: a longer line, or a plain line after as many bytes
+    // that are not, waits for the next stretch.
+    static constexpr std::size_t DefaultLookAhead = std::size_t{1} << 20;
+
+    explicit PlainStretches(TextReader& outer, std::size_t lookAhead = DefaultLookAhead)
+        : outer_(outer), lookAhead_(lookAhead) {}
+
+    // Starts the next stretch; false at the end of the outer source.
+    bool next();
+    // Whether the stretch holds plain lines alone.
+    bool plain() const { return plain_; }
+
+    std::size_t read(char* buffer, std::size_t size) override;
+
+private:
+    std::size_t readToLineEnd(char* buffer, std::size_t size);
+    std::size_t give(char* buffer, std::size_t count);
+
+    TextReader& outer_;
+    const std::size_t lookAhead_;
+    bool plain_ = false;
+    bool toLineEnd_ = false;  // the stretch ends with the first line end, not yet seen
+    std::uint64_t end_ = 0;   // else where it ends, in the outer source
+};
+
+// WrapLines with `measure`, which has no prefix: the plain lines on the fast path, the others
+// measured (WrapMeasured), stretch by stretch, which gives the bytes that measuring every line
+// gives.
+WrapResult WrapInPlainStretches(TextReader& source, TextWriter& destination, LineWidth width,
+                                const TextMeasure& measure, BreakOpportunities* breaks,
+                                std::size_t lookAhead = PlainStretches::DefaultLookAhead);
+
+}  // namespace foldwright
