@@ -86,6 +86,8 @@ void WrapMeasuredCorpus(benchmark::State& state, CorpusKind kind,
 
 constexpr foldwright::TextMeasure InColumns{.count = foldwright::Count::Columns};
 constexpr foldwright::TextMeasure WithPrefix{.prefix = foldwright::Prefix::Auto};
+constexpr foldwright::TextMeasure InColumnsWithCjkBreaks{.count = foldwright::Count::Columns,
+                                                         .cjkBreaks = true};
 
 BENCHMARK_CAPTURE(WrapMeasuredCorpus, prose_lf_w70_columns, CorpusKind::ProseLf, InColumns)
     ->Unit(benchmark::kMillisecond);
@@ -93,9 +95,15 @@ BENCHMARK_CAPTURE(WrapMeasuredCorpus, prose_lf_w70_prefix, CorpusKind::ProseLf, 
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapMeasuredCorpus, utf8_heavy_w70_columns, CorpusKind::Utf8, InColumns)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapMeasuredCorpus, utf8_heavy_w70_columns_cjk_breaks, CorpusKind::Utf8,
+                  InColumnsWithCjkBreaks)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CopyCorpus, memcpy_cjk, CorpusKind::Cjk)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapCorpus, cjk_w70, CorpusKind::Cjk, 70)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WrapMeasuredCorpus, cjk_w70_columns, CorpusKind::Cjk, InColumns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WrapMeasuredCorpus, cjk_w70_columns_cjk_breaks, CorpusKind::Cjk,
+                  InColumnsWithCjkBreaks)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CopyCorpus, memcpy_combining, CorpusKind::Combining)
     ->Unit(benchmark::kMillisecond);
