@@ -10,7 +10,7 @@
 // repeated source runs once, with the accelerators, on either path. Every source that is not
 // repeated also goes through WrapMeasured with a measure that a hash of the input chooses (the
 // count, the prefix, the ambiguous width and tab width, and a finder that breaks before two Han
-// characters), against the model of that path.
+// characters or the breaks of Chinese and Japanese text), against the model of that path.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -157,17 +157,20 @@ std::vector<bool> HanBreaks(const std::u32string& line) {
 
 void CheckMeasured(std::string_view source, int width, std::size_t block, std::size_t read,
                    LineEnding ending, std::uint32_t choice) {
-    const TextMeasure measure{choice % 2 != 0 ? Count::Columns : Count::Characters,
-                              static_cast<int>(1 + (choice >> 1) % 8), (choice & 16) != 0, false,
-                              static_cast<Prefix>((choice >> 5) % 3)};
     const bool han = (choice & 128) != 0;
+    const bool cjk = !han && (choice & 256) != 0;
+    const TextMeasure measure{choice % 2 != 0 ? Count::Columns : Count::Characters,
+                              static_cast<int>(1 + (choice >> 1) % 8), (choice & 16) != 0, cjk,
+                              static_cast<Prefix>((choice >> 5) % 3)};
     BreakBeforeHan finder;
+    // With cjkBreaks the finder is the program's, and the model has its own.
+    const auto cjkFinder = BreakOpportunitiesFor(measure);
     MemorySource input(source, read);
     MemorySink output;
     TextReader reader(input, block);
     TextWriter writer(output, block, ending);
     const WrapResult result = WrapMeasured(reader, writer, static_cast<LineWidth>(width), measure,
-                                           han ? &finder : nullptr);
+                                           han ? &finder : cjkFinder.get());
     writer.flush();
     const auto expected = testing::ReferenceMeasuredWrap(
         source, width, measure, ending,
