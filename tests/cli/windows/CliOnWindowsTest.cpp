@@ -109,6 +109,18 @@ TEST_F(Cli, TakesWideArgumentsForNamesOutsideTheAnsiCodePage) {
     EXPECT_EQ(ReadFile(out), testing::ReferenceWrap(Source, 25).output);
 }
 
+// Japanese breaks between its characters with --cjk-breaks, as on Linux; without it the one run
+// is written whole.
+TEST_F(Cli, BreaksJapaneseBetweenItsCharactersWhenAsked) {
+    const std::wstring in = WideFromUtf8(folder.write("ja.txt", "今日は、晴れ。\r\n"));
+    const Finished broken = run({L"--cjk-breaks", L"-yw", L"3", in, path("out.txt")});
+    EXPECT_EQ(broken.status, 0U) << broken.err;
+    EXPECT_EQ(ReadFile(folder.file("out.txt")), "今日\r\nは、晴\r\nれ。\r\n");
+    const Finished whole = run({L"-yw", L"3", in, path("out.txt")});
+    EXPECT_EQ(whole.status, 0U) << whole.err;
+    EXPECT_EQ(ReadFile(folder.file("out.txt")), "今日は、晴れ。\r\n");
+}
+
 TEST_F(Cli, CopiesStandardInputToStandardOutputByteForByte) {
     const Finished result = run({L"-w", L"30", L"-", L"-"}, Source);
     EXPECT_EQ(result.status, 0U) << result.err;
