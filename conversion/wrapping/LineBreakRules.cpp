@@ -1,6 +1,5 @@
 #include "conversion/wrapping/LineBreakRules.h"
 
-#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
