@@ -16,6 +16,7 @@ enum LongOnly { Help = 256, Version, NoProgress, NoSync, LineEndingOption };
 
 constexpr option LongOptions[] = {
     {"width", required_argument, nullptr, 'w'},
+    {"in-place", no_argument, nullptr, 'i'},
     {"line-ending", required_argument, nullptr, LineEndingOption},
     {"yes", no_argument, nullptr, 'y'},
     {"verbose", no_argument, nullptr, 'v'},
@@ -97,8 +98,22 @@ FileName Operand(std::string_view text) {
     return text == StandardStream ? FileName::StandardStream() : FileName(std::string(text));
 }
 
-// The operands that the options left: none, SOURCE, or SOURCE and DEST.
+// In place, the operands that the options left: one FILE or more.
+std::optional<UsageError> TakeFiles(std::span<char* const> operands, CommandLine& line) {
+    if (operands.empty()) {
+        return UsageError{"-i needs at least one FILE"};
+    }
+    for (const char* operand : operands) {
+        line.files.push_back(Operand(operand));
+    }
+    return std::nullopt;
+}
+
+// The operands that the options left: none, SOURCE, or SOURCE and DEST; in place, FILE....
 std::optional<UsageError> TakeOperands(std::span<char* const> operands, CommandLine& line) {
+    if (line.inPlace) {
+        return TakeFiles(operands, line);
+    }
     if (operands.size() > 2) {
         return UsageError{"extra operand \"" + TerminalName(operands[2]) + "\""};
     }
@@ -165,7 +180,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(
     opterr = 0;  // its own messages would echo names raw
     for (;;) {
         const int code =
-            getopt_long(argv.count(), argv.pointers.data(), ":w:yv", LongOptions, nullptr);
+            getopt_long(argv.count(), argv.pointers.data(), ":w:iyv", LongOptions, nullptr);
         if (code == -1) {
             break;
         }
@@ -173,9 +188,13 @@ std::variant<CommandLine, UsageError> ParseCommandLine(
             case 'w':
                 line.widthText = optarg;
                 break;
+            case 'i':
+                line.inPlace = true;
+                break;
             case LineEndingOption:
                 if (const auto ending = LineEndingNamed(optarg)) {
                     line.lineEnding = *ending;
+                    line.lineEndingGiven = true;
                     break;
                 }
                 return UsageError{"--line-ending takes crlf, lf or native, not \"" +

@@ -50,7 +50,7 @@ void ProgressLine::progressed(const ConversionProgress& progress) {
     }
     const double seconds = std::chrono::duration<double>(now - start_).count();
     std::string text =
-        std::string(MessagePrefix) + Describe(progress, seconds);  // ASCII: a byte a column
+        std::string(MessagePrefix) + lead_ + Describe(progress, seconds);  // ASCII: a byte a column
     if (const int columns = columns_(); columns > 0) {
         text.resize(std::min(text.size(), static_cast<std::size_t>(columns - 1)));
     }

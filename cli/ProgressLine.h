@@ -24,6 +24,9 @@ public:
                           std::function<int()> columns = StandardErrorColumns)
         : terminal_(terminal), now_(std::move(now)), columns_(std::move(columns)) {}
 
+    // What stands before the figures, for a run that converts several files: "file 2 of 3, ".
+    void setLead(std::string lead) { lead_ = std::move(lead); }
+
     void destinationWriting(const WritingWay& way) override;
     void progressed(const ConversionProgress& progress) override;
     void destinationReleased() override;
@@ -38,6 +41,7 @@ private:
     std::ostream& terminal_;
     std::function<Clock::time_point()> now_;
     std::function<int()> columns_;
+    std::string lead_;
     Clock::time_point start_{};
     Clock::time_point drawn_{};
     bool shown_ = false;
