@@ -24,7 +24,10 @@ namespace foldwright::cli {
 namespace {
 
 std::string Quoted(std::string_view path) {
-    return '"' + TerminalName(path) + '"';
+    std::string quoted(1, '"');
+    quoted += TerminalName(path);
+    quoted += '"';
+    return quoted;
 }
 
 std::string Files(std::size_t count) {
@@ -131,9 +134,14 @@ std::string InPlaceRun::interruptedTail(std::size_t index) const {
     if (files_.size() == 1) {
         return {};
     }
-    return " " + std::to_string(converted_) + " of " + Files(files_.size()) +
-           (converted_ == 1 ? " was" : " were") + " converted before it; " +
-           (index + 1 == files_.size() ? "there were no others." : "the rest were not touched.");
+    std::string tail(1, ' ');
+    tail += std::to_string(converted_);
+    tail += " of ";
+    tail += Files(files_.size());
+    tail += converted_ == 1 ? " was" : " were";
+    tail += " converted before it; ";
+    tail += index + 1 == files_.size() ? "there were no others." : "the rest were not touched.";
+    return tail;
 }
 
 void InPlaceRun::convert(ConversionRequest request, std::size_t index) {
