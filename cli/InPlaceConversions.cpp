@@ -84,6 +84,22 @@ std::optional<ConversionRequest> ConfirmedWidth(const CommandLine& line,
     return request;
 }
 
+// The terminal's messages, each once the progress line is taken away, so that none runs on
+// behind it.
+class MessagesBelowProgress final : public MessageBoxService {
+public:
+    MessagesBelowProgress(MessageBoxService& terminal, ProgressLine& progress)
+        : terminal_(terminal), progress_(progress) {}
+    int ShowMessage(const std::string& text, int style) override {
+        progress_.clear();
+        return terminal_.ShowMessage(text, style);
+    }
+
+private:
+    MessageBoxService& terminal_;
+    ProgressLine& progress_;
+};
+
 // The files one after the other, and what became of them so far.
 class InPlaceRun {
 public:
@@ -91,6 +107,8 @@ public:
         : line_(line),
           files_(std::move(files)),
           terminal_(std::cerr, std::cin, StandardInputIsTerminal(), line.answerYes),
+          progress_(std::cerr),
+          messages_(terminal_, progress_),
           showProgress_(line.progress && StandardErrorIsTerminal()) {}
 
     int run() {
@@ -107,6 +125,7 @@ public:
                 convert(*request, i);
             }
         }
+        progress_.clear();
         return refused_ > 0 ? 1 : 0;
     }
 
@@ -116,7 +135,10 @@ public:
     }
 
 private:
-    void say(const std::string& text) { WriteWhole(std::cerr, MessageLine(text)); }
+    void say(const std::string& text) {
+        progress_.clear();
+        WriteWhole(std::cerr, MessageLine(text));
+    }
     void convert(ConversionRequest request, std::size_t index);
     std::string interruptedTail(std::size_t index) const;
     void reportConverted(const FileName& file, const ConversionResult& result);
@@ -124,6 +146,8 @@ private:
     const CommandLine& line_;
     std::vector<FileName> files_;
     TerminalMessageBoxService terminal_;
+    ProgressLine progress_;  // one line for the whole run
+    MessagesBelowProgress messages_;
     bool showProgress_;
     std::size_t converted_ = 0;  // changed, or found to need no change
     std::size_t refused_ = 0;    // refused or failed
@@ -150,15 +174,13 @@ void InPlaceRun::convert(ConversionRequest request, std::size_t index) {
     InterruptNotice interruptNotice(
         std::string(showProgress_ ? ClearLine : "") + std::string(MessagePrefix) + "Interrupted. ",
         TerminalName(DestinationNameInMessages(file)), interruptedTail(index));
-    ProgressLine progress(std::cerr);
-    progress.setLead("file " + std::to_string(index + 1) + " of " + std::to_string(files_.size()) +
-                     ", ");
+    progress_.startFile(index + 1, files_.size());
     Observers observers;
     observers.add(interruptNotice);
     if (showProgress_) {
-        observers.add(progress);
+        observers.add(progress_);
     }
-    const ConversionResult result = RunConversion(request, {.messageBox = terminal_,
+    const ConversionResult result = RunConversion(request, {.messageBox = messages_,
                                                             .showName = TerminalName,
                                                             .observer = &observers,
                                                             .reportSuccess = false,
