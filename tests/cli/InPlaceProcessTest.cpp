@@ -138,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         // No line end, or a lone CR that no written line can end with: the system's own.
         EndingCase{"no_line_end_takes_lf", {}, "one two three", "one two\nthree\n", false},
         EndingCase{"lone_cr_takes_lf", {}, "a b\rc\r", "a b\nc\n", false},
+        EndingCase{"lone_cr_only_at_the_end", {}, "a b\r", "a b\n", false},
         EndingCase{
             "line_ending_overrides", {"--line-ending=crlf"}, "a b\nc\n", "a b\r\nc\r\n", false},
         EndingCase{"crlf_after_a_byte_order_mark",

@@ -708,6 +708,9 @@ INSTANTIATE_TEST_SUITE_P(
                           InPlaceCase{"last_line_without_its_end",
                                       LongText.substr(0, LongText.size() - 2), 1000,
                                       LineEnding::CrLf, false, LongText, false},
+                          // As long as the file, and unlike it only in its last byte.
+                          InPlaceCase{"lone_cr_at_the_end", "short\r", 10, LineEnding::Lf, false,
+                                      "short\n", false},
                           InPlaceCase{"empty", "", 10, LineEnding::CrLf, false, "", true}),
         testing::WritingWays()),
     [](const auto& param) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "conversion/files/MemoryStreams.h"
@@ -17,6 +18,10 @@ struct FirstEndCase {
     std::size_t maxRead;  // what each read of the source gives at most
     std::optional<LineEnding> ending;
 };
+
+void PrintTo(const FirstEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FirstLineEnds : public ::testing::TestWithParam<FirstEndCase> {};
 
