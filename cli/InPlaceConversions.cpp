@@ -68,7 +68,7 @@ std::vector<bool> NamedMoreThanOnce(const std::vector<FileName>& files) {
     return twice;
 }
 
-// The width and the answer to its question, asked once for every file. False when the
+// The width and the answer to its question, asked once for every file. None when the
 // conversions are not to go on, the reason shown.
 std::optional<ConversionRequest> ConfirmedWidth(const CommandLine& line,
                                                 MessageBoxService& terminal) {

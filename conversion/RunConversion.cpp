@@ -109,9 +109,7 @@ std::optional<Refusal> Conversion::openSource() {
         return Failure(messages::CannotOpenSource(shownSource_, error));
     }
     try {
-        // In place the destination's exclusive lock, on the same file, keeps others out; a shared
-        // lock of this conversion's own would stand in its way.
-        if (!request_.inPlace && !source_->lockForReading()) {
+        if (!source_->lockForReading()) {
             return Refusal{ConversionOutcome::InUse, messages::SourceInUse(shownSource_)};
         }
         meter_.emplace(*source_, services_.observer);
@@ -147,7 +145,11 @@ std::optional<Refusal> Conversion::openDestination() {
                        ? Failure(messages::ReplacedWhileOpening(shownDestination_))
                        : Refusal{ConversionOutcome::SameFile, std::string(messages::SameFile)};
         }
-        if (!destination_->lockForWriting()) {
+        // In place the source's shared lock keeps out every conversion that would write the
+        // file, and nothing is written to the file itself: its new copy replaces it. An exclusive
+        // lock of its own would conflict with that one, and on Windows keep the source's handle
+        // from reading.
+        if (!request_.inPlace && !destination_->lockForWriting()) {
             return Refusal{ConversionOutcome::InUse, messages::DestinationInUse(shownDestination_)};
         }
         destination_->chooseWay();

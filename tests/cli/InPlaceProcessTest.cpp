@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -214,6 +215,22 @@ TEST_F(InPlace, TakesTwoLinksToOneFileForOneFileNamedTwice) {
     EXPECT_NE(finished.err.find("\"two.txt\" is named more than once"), std::string::npos)
         << finished.err;
     EXPECT_EQ(ReadFile(path), "one two three\n");
+}
+
+// A file that another program holds locked, as flock(1) does while it writes, is not replaced
+// beneath it; the others go on.
+TEST_F(InPlace, RefusesAFileThatAnotherProgramHoldsLocked) {
+    const std::string locked = Put("locked.txt", "one two three\n");
+    const std::string free = Put("free.txt", "one two three\n");
+    const Descriptor holder = testing::OpenFile(locked, O_RDONLY);
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+    const Finished finished = Run({"-i", "-y", "-w", "5", "locked.txt", "free.txt"});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err,
+              "foldwright-cli: The source file \"locked.txt\" is being written by another "
+              "program or conversion. Nothing was changed.\n");
+    EXPECT_EQ(ReadFile(locked), "one two three\n");
+    EXPECT_EQ(ReadFile(free), "one\ntwo\nthree\n");
 }
 
 // --- One question, one width, a warning for each file -----------------------------------------
