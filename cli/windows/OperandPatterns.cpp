@@ -21,12 +21,18 @@ std::size_t NameStart(std::wstring_view operand) {
     return operand.size() >= 2 && operand[1] == L':' ? 2 : 0;
 }
 
-// Names are matched as Windows compares them, without regard to letter case.
+// Names are matched as Windows compares them, without regard to letter case: in capitals by the
+// invariant locale's table, the user's language aside, and by KERNEL32 alone, which a console
+// program already loads.
 std::wstring Folded(std::wstring text) {
-    if (!text.empty()) {
-        CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+    if (text.empty()) {
+        return text;
     }
-    return text;
+    std::wstring folded(text.size(), L'\0');
+    const int length =
+        LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.data(), static_cast<int>(text.size()),
+                     folded.data(), static_cast<int>(folded.size()));
+    return length > 0 ? folded : text;
 }
 
 struct Match {
