@@ -541,6 +541,14 @@ TEST_F(CliProcess, BreaksJapaneseBetweenItsCharactersWhenAsked) {
     EXPECT_EQ(ReadFile(destination), "今日は、晴れ。\n");
 }
 
+// In place too, each file measured and broken as asked.
+TEST_F(CliProcess, BreaksJapaneseInPlaceWhenAsked) {
+    const std::string japanese = folder.write("ja.txt", "今日は、晴れ。\n");
+    const Finished finished = RunCli({"-i", "--cjk-breaks", "-yw", "3", japanese});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(ReadFile(japanese), "今日\nは、晴\nれ。\n");
+}
+
 TEST_F(CliProcess, SaysConversionCompleteOnlyWhenVerbose) {
     const Finished finished = RunCli({"-v", source, destination});
     EXPECT_EQ(finished.status, 0);
