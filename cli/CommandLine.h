@@ -7,6 +7,7 @@
 
 #include "conversion/files/FileName.h"
 #include "conversion/wrapping/LineEnding.h"
+#include "conversion/wrapping/TextMeasure.h"
 
 namespace foldwright::cli {
 
@@ -30,6 +31,7 @@ struct CommandLine {
     FileName destination = FileName::StandardStream();
     std::string widthText = "70";
     LineEnding lineEnding = NativeLineEnding;
+    TextMeasure measure;  // --count, --tab-width, --ambiguous, --prefix
     bool answerYes = false;
     bool verbose = false;  // also report success
     bool progress = true;  // a progress line on a terminal for long conversions
@@ -55,7 +57,10 @@ std::string UsageHint();
 // --help: the usage line, what the operands mean, the options and the exit statuses, in the
 // form that the manual page is made from.
 std::string HelpText();
-// --version: the name, version, copyright and licence.
+// The Unicode version that text is measured by, which --version names.
+inline constexpr std::string_view UnicodeVersion = "15.0";
+
+// --version: the name, version, the Unicode version, copyright and licence.
 std::string VersionText();
 
 }  // namespace foldwright::cli

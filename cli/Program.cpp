@@ -75,8 +75,10 @@ AnswerSource FindAnswers(const CommandLine& line) {
 // ask about: the paths as written, the width text by the window's rules.
 std::optional<ConversionRequest> ConfirmedRequest(const CommandLine& line,
                                                   MessageBoxService& terminal) {
-    ConversionRequest request{
-        .source = line.source, .destination = line.destination, .lineEnding = line.lineEnding};
+    ConversionRequest request{.source = line.source,
+                              .destination = line.destination,
+                              .lineEnding = line.lineEnding,
+                              .measure = line.measure};
     if (!ui::ConfirmRequest(request, line.widthText, terminal)) {
         return std::nullopt;
     }
