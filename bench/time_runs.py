@@ -2,7 +2,7 @@
 """Times whole runs of cat, foldwright-cli, fold -s and the copy floor on corpora, interleaved.
 
     time_runs.py --cli PATH --floor PATH [--one-thread PATH] [--baseline PATH] [--runs N]
-                 [--outputs DIR] [--width W] [--line-ending crlf|lf] [--cores LIST]
+                 [--outputs DIR] [--width W] [--line-ending crlf|lf] [--cores LIST] [--columns]
                  [--startup TIMER EMPTY SMALL-FOLDER] LETTER:KIND:PATH ...
 
 Each corpus is read once into the page cache, then every program runs once as a warm-up and
@@ -12,7 +12,8 @@ busy minute on the machine falls on all of them alike. Every run writes a fresh 
 from one more run of each under /usr/bin/time. How busy the whole machine was while the corpus
 was timed (all processors, from /proc/stat) is reported beside it. --baseline adds a second
 foldwright-cli, for comparing builds side by side in the same runs; --one-thread the conversion
-with its writes on the converting thread (bench/OneThread.cpp). Every foldwright program is told
+with its writes on the converting thread (bench/OneThread.cpp); --columns foldwright-cli
+--count=columns, which measures every character. Every foldwright program is told
 its line end, CR LF (the window's) unless --line-ending lf asks for LF: foldwright-cli's own
 default is the system's, LF on Linux. --cores runs every program, cat included, under
 `taskset -c LIST`.
@@ -63,6 +64,7 @@ def main():
     parser.add_argument("--one-thread")
     parser.add_argument("--line-ending", choices=["crlf", "lf"], default="crlf")
     parser.add_argument("--cores")
+    parser.add_argument("--columns", action="store_true")
     parser.add_argument("--startup", nargs=3, metavar=("TIMER", "EMPTY", "SMALL_FOLDER"))
     parser.add_argument("corpora", nargs="*")
     args = parser.parse_args()
@@ -77,6 +79,8 @@ def main():
     }
     if args.one_thread:
         programs["one-thread"] = ([args.one_thread] + ending, False)
+    if args.columns:
+        programs["columns"] = ([args.cli, "-w", args.width, "--count=columns"] + ending, False)
     if args.baseline:
         programs["baseline"] = ([args.baseline, "-w", args.width] + ending, False)
     if args.cores:

@@ -12,12 +12,27 @@ namespace foldwright::cli {
 
 namespace {
 
-enum LongOnly { Help = 256, Version, NoProgress, NoSync, LineEndingOption, CjkBreaks };
+enum LongOnly {
+    Help = 256,
+    Version,
+    NoProgress,
+    NoSync,
+    LineEndingOption,
+    CountOption,
+    TabWidthOption,
+    AmbiguousOption,
+    PrefixOption,
+    CjkBreaks,
+};
 
 constexpr option LongOptions[] = {
     {"width", required_argument, nullptr, 'w'},
     {"in-place", no_argument, nullptr, 'i'},
     {"line-ending", required_argument, nullptr, LineEndingOption},
+    {"count", required_argument, nullptr, CountOption},
+    {"tab-width", required_argument, nullptr, TabWidthOption},
+    {"ambiguous", required_argument, nullptr, AmbiguousOption},
+    {"prefix", required_argument, nullptr, PrefixOption},
     {"cjk-breaks", no_argument, nullptr, CjkBreaks},
     {"yes", no_argument, nullptr, 'y'},
     {"verbose", no_argument, nullptr, 'v'},
@@ -60,9 +75,35 @@ int LongOptionsNamed(std::string_view argument) {
     return count;
 }
 
+// What each option that takes one of some words takes, as its messages say it.
+struct WordsOption {
+    int code;
+    const char* name;
+    const char* words;
+};
+
+constexpr WordsOption WordsOptions[] = {
+    {LineEndingOption, "--line-ending", "crlf, lf or native"},
+    {CountOption, "--count", "characters or columns"},
+    {AmbiguousOption, "--ambiguous", "narrow or wide"},
+    {PrefixOption, "--prefix", "indent or auto"},
+};
+
+const WordsOption* WordsOptionOf(int code) {
+    for (const WordsOption& o : WordsOptions) {
+        if (o.code == code) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
 UsageError MissingArgument(int code, bool isLong) {
-    if (code == LineEndingOption) {
-        return {"--line-ending needs crlf, lf or native"};
+    if (const WordsOption* o = WordsOptionOf(code)) {
+        return {std::string(o->name) + " needs " + o->words};
+    }
+    if (code == TabWidthOption) {
+        return {"--tab-width needs a number of columns"};
     }
     return {isLong ? "--width needs a width" : "-w needs a width"};
 }
@@ -92,6 +133,55 @@ std::optional<LineEnding> LineEndingNamed(std::string_view name) {
         return NativeLineEnding;
     }
     return std::nullopt;
+}
+
+UsageError NotOneOf(int code, std::string_view given) {
+    const WordsOption* o = WordsOptionOf(code);
+    return {std::string(o->name) + " takes " + o->words + ", not \"" +
+            TerminalName(std::string(given)) + "\""};
+}
+
+constexpr int LongestTabWidth = 32767;
+
+// A tab width: a whole number of columns from 1 to the widest width, in plain digits.
+std::optional<int> TabWidthNamed(std::string_view text) {
+    if (text.empty() || text.size() > 5 ||
+        text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const int columns = std::stoi(std::string(text));
+    return columns >= 1 && columns <= LongestTabWidth ? std::optional(columns) : std::nullopt;
+}
+
+// Takes the value of an option of the measure; a usage error when it is none of its words.
+std::optional<UsageError> TakeMeasure(int code, std::string_view value, TextMeasure& measure) {
+    switch (code) {
+        case CountOption:
+            if (value != "characters" && value != "columns") {
+                return NotOneOf(code, value);
+            }
+            measure.count = value == "columns" ? Count::Columns : Count::Characters;
+            return std::nullopt;
+        case AmbiguousOption:
+            if (value != "narrow" && value != "wide") {
+                return NotOneOf(code, value);
+            }
+            measure.ambiguousWide = value == "wide";
+            return std::nullopt;
+        case PrefixOption:
+            if (value != "indent" && value != "auto") {
+                return NotOneOf(code, value);
+            }
+            measure.prefix = value == "auto" ? Prefix::Auto : Prefix::Indent;
+            return std::nullopt;
+        default:
+            if (const auto columns = TabWidthNamed(value)) {
+                measure.tabWidth = *columns;
+                return std::nullopt;
+            }
+            return UsageError{"--tab-width takes a number of columns from 1 to 32767, not \"" +
+                              TerminalName(std::string(value)) + "\""};
+    }
 }
 
 // "-" is the standard stream; every other operand is a path, exactly as given.
@@ -152,6 +242,17 @@ constexpr char HelpAfterUsage[] =
     "      --line-ending=ENDING  end the written lines with crlf, lf or native (the\n"
     "                              default: LF, or CR LF on Windows; with -i, the\n"
     "                              line end of each file's first line)\n"
+    "      --count=UNIT          count the width in characters (the default) or in\n"
+    "                              columns, as a terminal shows grapheme clusters:\n"
+    "                              wide characters two, combining marks none\n"
+    "      --tab-width=COLUMNS   with --count=columns, a tab goes to the next\n"
+    "                              multiple of COLUMNS (8 unless given)\n"
+    "      --ambiguous=SIZE      with --count=columns, East Asian ambiguous\n"
+    "                              characters are narrow (the default) or wide\n"
+    "      --prefix=KIND         start each continuation line with its line's\n"
+    "                              prefix: indent (leading blanks and tabs) or auto\n"
+    "                              (also quote markers, a comment leader, a list\n"
+    "                              bullet as blanks)\n"
     "      --cjk-breaks          also break lines between Chinese and Japanese\n"
     "                              characters where Unicode line breaking allows it,\n"
     "                              dropping nothing there\n"
@@ -184,6 +285,7 @@ std::string HelpText() {
 
 std::string VersionText() {
     return std::string(ProgramName) + " (Foldwright) " FOLDWRIGHT_DISPLAY_VERSION "\n" +
+           "Text measured by Unicode " + std::string(UnicodeVersion) + ".\n" +
            FOLDWRIGHT_COPYRIGHT "\nLicense MIT: <https://opensource.org/licenses/MIT>.\n";
 }
 
@@ -212,8 +314,15 @@ std::variant<CommandLine, UsageError> ParseCommandLine(
                     line.lineEndingGiven = true;
                     break;
                 }
-                return UsageError{"--line-ending takes crlf, lf or native, not \"" +
-                                  TerminalName(optarg) + "\""};
+                return NotOneOf(code, optarg);
+            case CountOption:
+            case TabWidthOption:
+            case AmbiguousOption:
+            case PrefixOption:
+                if (auto error = TakeMeasure(code, optarg, line.measure)) {
+                    return *error;
+                }
+                break;
             case CjkBreaks:
                 line.measure.cjkBreaks = true;
                 break;

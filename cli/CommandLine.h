@@ -32,7 +32,7 @@ struct CommandLine {
     FileName destination = FileName::StandardStream();
     std::string widthText = "70";
     LineEnding lineEnding = NativeLineEnding;
-    TextMeasure measure{};         // how the width is counted and where lines may break
+    TextMeasure measure{};         // --count, --tab-width, --ambiguous, --prefix, --cjk-breaks
     bool lineEndingGiven = false;  // --line-ending was given: in place, it overrides the file's own
     // -i: every operand is a FILE converted onto itself; `source` and `destination` are unused.
     bool inPlace = false;
@@ -62,7 +62,10 @@ std::string UsageHint();
 // --help: the usage line, what the operands mean, the options and the exit statuses, in the
 // form that the manual page is made from.
 std::string HelpText();
-// --version: the name, version, copyright and licence.
+// The Unicode version that text is measured by, which --version names.
+inline constexpr std::string_view UnicodeVersion = "15.0";
+
+// --version: the name, version, the Unicode version, copyright and licence.
 std::string VersionText();
 
 }  // namespace foldwright::cli

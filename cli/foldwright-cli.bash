@@ -2,15 +2,24 @@
 # Installed as share/bash-completion/completions/foldwright-cli, where bash-completion loads it
 # the first time the command is completed.
 
-# Which argument the option WORD takes from the next word: width, line-ending or none. Long
-# options count however far they are abbreviated, as the program reads them.
+# Which argument the option WORD takes from the next word: width, line-ending, count,
+# tab-width, ambiguous, prefix or none. Long options count however far they are abbreviated, as
+# the program reads them.
 _foldwright_cli_argument_of()
 {
     if [[ $1 =~ ^-[yv]*w$ || ($1 == --w* && --width == "$1"*) ]]; then
         echo width
-    elif [[ $1 == --l* && --line-ending == "$1"* ]]; then
-        echo line-ending
+        return
     fi
+    # --c may be --count or --cjk-breaks, which the program refuses: it takes no value here.
+    [[ $1 == --c* && --cjk-breaks == "$1"* ]] && return
+    local option
+    for option in line-ending count tab-width ambiguous prefix; do
+        if [[ $1 == --${option:0:1}* && --$option == "$1"* ]]; then
+            echo "$option"
+            return
+        fi
+    done
 }
 
 # Whether the option WORD asks for -i, alone, in a bundle before any -w, or as --in-place however
@@ -49,6 +58,22 @@ _foldwright_cli()
             ;;
         line-ending)
             mapfile -t COMPREPLY < <(compgen -W 'crlf lf native' -- "$cur")
+            return
+            ;;
+        count)
+            mapfile -t COMPREPLY < <(compgen -W 'characters columns' -- "$cur")
+            return
+            ;;
+        tab-width)
+            mapfile -t COMPREPLY < <(compgen -W '2 4 8' -- "$cur")
+            return
+            ;;
+        ambiguous)
+            mapfile -t COMPREPLY < <(compgen -W 'narrow wide' -- "$cur")
+            return
+            ;;
+        prefix)
+            mapfile -t COMPREPLY < <(compgen -W 'indent auto' -- "$cur")
             return
             ;;
     esac

@@ -484,6 +484,50 @@ INSTANTIATE_TEST_SUITE_P(
                    MixedAt10CrLf}),
     testing::NamedCase());
 
+// The measure's options reach the conversion, down a pipe and into a file alike: a wide
+// character counts two columns, and a quoted line keeps its markers.
+struct MeasureRun {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string source;
+    std::string out;
+};
+
+void PrintTo(const MeasureRun& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MeasuresAsked : public CliProcess, public ::testing::WithParamInterface<MeasureRun> {};
+
+TEST_P(MeasuresAsked, WrapAsTheOptionsSay) {
+    const MeasureRun& c = GetParam();
+    folder.write("measured.txt", c.source);
+    const Descriptor in = OpenFile(folder.file("measured.txt"), O_RDONLY);
+    const Finished finished = RunCli(Fill(c.arguments), in.get());
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.out, c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, MeasuresAsked,
+    ::testing::Values(
+        MeasureRun{"characters_by_default", {"-yw10"}, "中文中文中 文字\n", "中文中文中 文字\n"},
+        MeasureRun{
+            "columns", {"-yw10", "--count=columns"}, "中文中文中 文字\n", "中文中文中\n文字\n"},
+        MeasureRun{"tab_width",
+                   {"-yw12", "--count=columns", "--tab-width=4"},
+                   "ab\tcd efgh\n",
+                   "ab\tcd efgh\n"},
+        MeasureRun{"ambiguous_wide",
+                   {"-yw6", "--count=columns", "--ambiguous=wide"},
+                   "±± ±±\n",
+                   "±±\n±±\n"},
+        MeasureRun{"prefix_auto",
+                   {"-w20", "--prefix=auto"},
+                   "> > quoted reply text goes here\n",
+                   "> > quoted reply\n> > text goes here\n"}),
+    testing::NamedCase());
+
 // foldwright-cli -w 10 -y < in.txt > out.txt, as fold is used.
 TEST_F(CliProcess, FiltersStandardInputIntoTheFileThatStandardOutputIsRedirectedTo) {
     folder.write("out.txt", OldDestination);
@@ -1065,6 +1109,7 @@ TEST_F(CliProcess, PrintsItsVersionOnStandardOutput) {
     EXPECT_EQ(finished.status, 0);
     EXPECT_EQ(finished.out,
               "foldwright-cli (Foldwright) 1.00\n"
+              "Text measured by Unicode 15.0.\n"
               "Copyright (c) 2026 The Foldwright authors\n"
               "License MIT: <https://opensource.org/licenses/MIT>.\n");
     EXPECT_EQ(finished.err, "");

@@ -158,6 +158,29 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"line_ending_empty",
                   {"--line-ending="},
                   "--line-ending takes crlf, lf or native, not \"\""},
+        UsageCase{"count_without_text", {"a", "--count"}, "--count needs characters or columns"},
+        UsageCase{"count_unknown",
+                  {"--count=graphemes", "a"},
+                  "--count takes characters or columns, not \"graphemes\""},
+        UsageCase{"ambiguous_unknown",
+                  {"--ambiguous", "double"},
+                  "--ambiguous takes narrow or wide, not \"double\""},
+        UsageCase{"prefix_unknown",
+                  {"--prefix=quote", "a"},
+                  "--prefix takes indent or auto, not \"quote\""},
+        UsageCase{"prefix_without_text", {"a", "--prefix"}, "--prefix needs indent or auto"},
+        UsageCase{"tab_width_without_text",
+                  {"a", "--tab-width"},
+                  "--tab-width needs a number of columns"},
+        UsageCase{"tab_width_zero",
+                  {"--tab-width=0", "a"},
+                  "--tab-width takes a number of columns from 1 to 32767, not \"0\""},
+        UsageCase{"tab_width_too_large",
+                  {"--tab-width=32768", "a"},
+                  "--tab-width takes a number of columns from 1 to 32767, not \"32768\""},
+        UsageCase{"tab_width_not_a_number",
+                  {"--tab-width= 4", "a"},
+                  "--tab-width takes a number of columns from 1 to 32767, not \" 4\""},
         UsageCase{"short_width_without_text", {"a", "b", "-w"}, "-w needs a width"},
         UsageCase{"long_width_without_text", {"a", "b", "--width"}, "--width needs a width"},
         UsageCase{"bundled_width_without_text", {"a", "b", "-yw"}, "-w needs a width"},
@@ -285,6 +308,45 @@ TEST(InPlaceCommandLines, NeedAtLeastOneFile) {
     }
 }
 
+struct MeasureCase {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    TextMeasure measure;
+};
+
+void PrintTo(const MeasureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Measures : public ::testing::TestWithParam<MeasureCase> {};
+
+// The options of the measure, each alone and together, abbreviated as the others may be.
+TEST_P(Measures, AreWhatTheOptionsSay) {
+    const auto parsed = Parse(GetParam().arguments);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+        << std::get<UsageError>(parsed).message;
+    EXPECT_TRUE(std::get<CommandLine>(parsed).measure == GetParam().measure);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, Measures,
+    ::testing::Values(
+        MeasureCase{"default", {"a"}, {}},
+        MeasureCase{"columns", {"--count=columns", "a"}, {.count = Count::Columns}},
+        MeasureCase{"characters_after_columns", {"--count=columns", "--count", "characters"}, {}},
+        MeasureCase{"tab_width", {"--tab-width=4"}, {.tabWidth = 4}},
+        MeasureCase{"widest_tab_width", {"--tab=32767"}, {.tabWidth = 32767}},
+        MeasureCase{"ambiguous_wide", {"--ambiguous", "wide"}, {.ambiguousWide = true}},
+        MeasureCase{"ambiguous_narrow", {"--amb=wide", "--amb=narrow"}, {}},
+        MeasureCase{"prefix_indent", {"--prefix=indent"}, {.prefix = Prefix::Indent}},
+        MeasureCase{"prefix_auto", {"--pre", "auto", "a", "b"}, {.prefix = Prefix::Auto}},
+        MeasureCase{"cjk_breaks", {"--cjk-breaks", "a"}, {.cjkBreaks = true}},
+        MeasureCase{"all_together",
+                    {"--count=columns", "--tab-width=2", "--ambiguous=wide", "--prefix=auto",
+                     "--cjk-breaks"},
+                    {Count::Columns, 2, true, true, Prefix::Auto}}),
+    testing::NamedCase());
+
 TEST(CommandLineFlags, SayWhetherToReportSuccessAndProgressAndToFlush) {
     const auto plain = std::get<CommandLine>(Parse({"a", "b"}));
     EXPECT_FALSE(plain.verbose);
@@ -340,7 +402,9 @@ std::vector<std::string> OptionsListedIn(const std::string& help) {
 // Each option that --help lists (and so the manual page and the completion offer) is one that
 // the parser takes, under the name and with the argument that --help gives.
 TEST(CommandLineTexts, HelpListsOnlyOptionsThatTheParserTakes) {
-    const std::map<std::string, std::string> samples{{"WIDTH", "9"}, {"ENDING", "lf"}};
+    const std::map<std::string, std::string> samples{{"WIDTH", "9"},      {"ENDING", "lf"},
+                                                     {"UNIT", "columns"}, {"COLUMNS", "4"},
+                                                     {"SIZE", "wide"},    {"KIND", "auto"}};
     const std::vector<std::string> listed = OptionsListedIn(HelpText());
     ASSERT_FALSE(listed.empty());
     for (std::string option : listed) {
