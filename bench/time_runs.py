@@ -13,10 +13,10 @@ from one more run of each under /usr/bin/time. How busy the whole machine was wh
 was timed (all processors, from /proc/stat) is reported beside it. --baseline adds a second
 foldwright-cli, for comparing builds side by side in the same runs; --one-thread the conversion
 with its writes on the converting thread (bench/OneThread.cpp); --columns foldwright-cli
---count=columns, which measures every character. Every foldwright program is told
-its line end, CR LF (the window's) unless --line-ending lf asks for LF: foldwright-cli's own
-default is the system's, LF on Linux. --cores runs every program, cat included, under
-`taskset -c LIST`.
+--count=columns, which measures every character, with and without --cjk-breaks. Every foldwright
+program is told its line end, CR LF (the window's) unless --line-ending lf asks for LF:
+foldwright-cli's own default is the system's, LF on Linux. --cores runs every program, cat
+included, under `taskset -c LIST`.
 
 --startup times short runs instead, with TIMER (bench/StartupTimer.cpp): 1,000 runs on the
 empty file EMPTY, and one run on each of the files in SMALL-FOLDER, in interleaved rounds; it
@@ -81,6 +81,8 @@ def main():
         programs["one-thread"] = ([args.one_thread] + ending, False)
     if args.columns:
         programs["columns"] = ([args.cli, "-w", args.width, "--count=columns"] + ending, False)
+        programs["columns-cjk"] = (
+            [args.cli, "-w", args.width, "--count=columns", "--cjk-breaks"] + ending, False)
     if args.baseline:
         programs["baseline"] = ([args.baseline, "-w", args.width] + ending, False)
     if args.cores:
