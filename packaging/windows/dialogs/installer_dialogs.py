@@ -198,13 +198,14 @@ EXIT = ending("ExitDlg", f"{PRODUCT} is [FW_DONE]", "Click Finish to close Setup
               [text("StartHint", 15, 80, 340, 24,
                     "Start Foldwright from the Start menu: Foldwright.")])
 EXIT["conditions"] = [("StartHint", "Hide", f'{DONE}="removed"')]
+# Cancelled or failed, the installer undoes what it had begun: the computer is as before.
 USER_EXIT = ending("UserExitDlg", "Setup was cancelled",
-                   "Foldwright was not installed, and nothing on this computer was changed.\r\n\r\n"
-                   "Run Setup again to install it.", "Exit")
+                   "Nothing on this computer was changed.\r\n\r\n"
+                   "Run Setup again to install, repair or remove Foldwright.", "Exit")
 FATAL_ERROR = ending("FatalErrorDlg", "Setup ended because of an error",
-                     "Foldwright was not installed, and nothing on this computer was changed.\r\n\r\n"
-                     "Run Setup again; if it fails again, run it from a command prompt with "
-                     "/l*v setup.log and look for the first error in that file.", "Exit")
+                     "What Setup had begun was undone: nothing on this computer was changed."
+                     "\r\n\r\nRun Setup again; if it fails again, run it from a command prompt "
+                     "with /l*v setup.log and look for the first error in that file.", "Exit")
 
 CANCEL = {
     "dialog": dialog("CancelDlg", TITLE, "No", "No", "No", size=(260, 85)),
