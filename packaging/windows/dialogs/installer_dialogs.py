@@ -298,6 +298,8 @@ CUSTOM_ACTIONS = [
     ("FwUserFolder", SET_PROPERTY, USER_FOLDER, "[LocalAppDataFolder]Programs\\Foldwright\\"),
     ("FwMachineFolder", SET_PROPERTY, MACHINE_FOLDER, f"[{PROGRAM_FILES}]\\Foldwright\\"),
     ("FwMachineFolderFallback", SET_PROPERTY, MACHINE_FOLDER, "[ProgramFilesFolder]Foldwright\\"),
+    ("FwUserFolderGiven", SET_PROPERTY, USER_FOLDER, "[INSTALLFOLDER]"),
+    ("FwMachineFolderGiven", SET_PROPERTY, MACHINE_FOLDER, "[INSTALLFOLDER]"),
     ("FwInstalledFolder", SET_PROPERTY, "INSTALLFOLDER", f"[{INSTALLED_FOLDER}]"),
     ("FwRememberFolder", SET_PROPERTY, "ARPINSTALLLOCATION", "[INSTALLFOLDER]"),
 ]
@@ -311,6 +313,10 @@ TAKE_INSTALLED_FOLDER = ("FwInstalledFolder", f"Installed AND {INSTALLED_FOLDER}
 UI_SEQUENCE = [
     ("AppSearch", None, 50),
     TAKE_INSTALLED_FOLDER,
+    # Before costing, INSTALLFOLDER has a value only when the command line gave one: the page
+    # offers that folder for either scope.
+    ("FwUserFolderGiven", "INSTALLFOLDER AND NOT Installed", 960),
+    ("FwMachineFolderGiven", "INSTALLFOLDER AND NOT Installed", 961),
     ("FwScopeForEveryone", "ALLUSERS=1 OR (ALLUSERS=2 AND NOT MSIINSTALLPERUSER)", 1010),
     ("FwUserFolder", f"NOT {USER_FOLDER}", 1011),
     ("FwMachineFolder", f"NOT {MACHINE_FOLDER} AND {PROGRAM_FILES}", 1012),
