@@ -23,6 +23,8 @@ TITLE = f"{PRODUCT} Setup"
 VISIBLE, MODAL, MINIMIZE, KEEP_MODELESS, ERROR_DIALOG = 1, 2, 4, 16, 65536
 # Control attributes.
 SHOWN, ENABLED, SUNKEN, TRANSPARENT, NO_PREFIX, PROGRESS95 = 1, 2, 4, 0x10000, 0x20000, 0x10000
+# The shield of Windows' consent prompt on a button.
+ELEVATION_SHIELD = 0x800000
 ACTIVE = SHOWN | ENABLED
 
 # The scope's radio buttons and the two folders each offers; ALLUSERS and MSIINSTALLPERUSER
@@ -135,20 +137,29 @@ FOLDER = {
 READY = {
     "dialog": dialog("ReadyDlg", TITLE, "Next", "Next", "Cancel"),
     "controls": frame(f"Ready to install {PRODUCT}",
-                      "Foldwright will be installed in [INSTALLFOLDER],", 24)
-                + [text("ForMe", 15, 76, 340, 24,
-                        "for you alone, with its Start menu entry in your own menu."),
-                   text("ForEveryone", 15, 76, 340, 24,
-                        "for everyone who uses this computer, with a Start menu entry for all."),
-                   text("Click", 15, 106, 340, 24,
+                      "Foldwright will be installed in:\r\n[INSTALLFOLDER]", 36)
+                + [text("ForMe", 15, 92, 340, 24,
+                        "It will be yours alone, with its entry in your own Start menu."),
+                   text("ForEveryone", 15, 92, 340, 24,
+                        "It will be for everyone who uses this computer, with an entry in "
+                        "everyone's Start menu."),
+                   text("Click", 15, 122, 340, 24,
                         "Click Install to begin, Back to change the folder, or Cancel to leave "
                         "without installing."),
-                   back(), forward("&Install"), cancel_button()],
+                   back(), forward("&Install"),
+                   # For everyone, Install bears the shield: Windows asks for consent then.
+                   control("PushButton", "InstallForEveryone", 236, BUTTON_Y, BUTTON_WIDTH,
+                           BUTTON_HEIGHT, ACTIVE | ELEVATION_SHIELD, "&Install"),
+                   cancel_button()],
     "events": [event("Back", "NewDialog", "FolderDlg"),
                event("Next", "EndDialog", "Return"),
+               event("InstallForEveryone", "EndDialog", "Return"),
                ask_before_cancelling()],
     "conditions": [("ForMe", "Hide", f'{SCOPE}<>"{FOR_ME}"'),
-                   ("ForEveryone", "Hide", f'{SCOPE}<>"{FOR_EVERYONE}"')],
+                   ("ForEveryone", "Hide", f'{SCOPE}<>"{FOR_EVERYONE}"'),
+                   ("Next", "Hide", f'{SCOPE}="{FOR_EVERYONE}"'),
+                   ("InstallForEveryone", "Hide", f'{SCOPE}<>"{FOR_EVERYONE}"'),
+                   ("InstallForEveryone", "Default", f'{SCOPE}="{FOR_EVERYONE}"')],
 }
 
 MAINTENANCE = {
@@ -172,8 +183,9 @@ MAINTENANCE = {
 
 PROGRESS = {
     "dialog": dialog("ProgressDlg", TITLE, "Cancel", "Cancel", "Cancel", VISIBLE | MINIMIZE),
-    "controls": frame(f"{PRODUCT}: working",
-                      "Please wait while Foldwright's files are put in place or taken away.", 24)
+    "controls": frame(f"Working on {PRODUCT}",
+                      "Please wait while Setup puts Foldwright's files in place, or takes them "
+                      "away.", 24)
                 + [text("ActionText", 15, 100, 340, 12, ""),
                    control("ProgressBar", "ProgressBar", 15, 116, 340, 12, SHOWN | PROGRESS95,
                            "Progress done"),
