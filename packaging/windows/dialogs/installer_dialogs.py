@@ -295,14 +295,22 @@ PROGRAM_FILES = "FW_PROGRAMFILES"
 # line chose, so it is written into the uninstall entry (InstallLocation) and read back from
 # there for a repair or removal, for one user (HKCU) or for everyone (HKLM, whose uninstall
 # entries are in the 64-bit view on 64-bit Windows: type 2 + 16).
-INSTALLED_FOLDER = "FW_INSTALLED"
-UNINSTALL_ENTRY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\[ProductCode]"
+# An upgrade goes into the folder of the version it replaces (found by the upgrade rules as
+# WIX_UPGRADE_DETECTED), unless told another.
+INSTALLED_FOLDER, UPGRADED_FOLDER = "FW_INSTALLED", "FW_UPGRADED"
+UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 APP_SEARCH = [(PROGRAM_FILES, "FwProgramFilesDir"), (INSTALLED_FOLDER, "FwInstalledForMe"),
-              (INSTALLED_FOLDER, "FwInstalledForEveryone")]
+              (INSTALLED_FOLDER, "FwInstalledForEveryone"), (UPGRADED_FOLDER, "FwUpgradedForMe"),
+              (UPGRADED_FOLDER, "FwUpgradedForEveryone")]
 REG_LOCATOR = [("FwProgramFilesDir", 2, r"SOFTWARE\Microsoft\Windows\CurrentVersion",
                 "ProgramFilesDir", 2),
-               ("FwInstalledForMe", 1, UNINSTALL_ENTRY, "InstallLocation", 2),
-               ("FwInstalledForEveryone", 2, UNINSTALL_ENTRY, "InstallLocation", 18)]
+               ("FwInstalledForMe", 1, UNINSTALL_KEY + r"\[ProductCode]", "InstallLocation", 2),
+               ("FwInstalledForEveryone", 2, UNINSTALL_KEY + r"\[ProductCode]",
+                "InstallLocation", 18),
+               ("FwUpgradedForMe", 1, UNINSTALL_KEY + r"\[WIX_UPGRADE_DETECTED]",
+                "InstallLocation", 2),
+               ("FwUpgradedForEveryone", 2, UNINSTALL_KEY + r"\[WIX_UPGRADE_DETECTED]",
+                "InstallLocation", 18)]
 # Type 51: sets a property from a formatted text.
 SET_PROPERTY = 51
 CUSTOM_ACTIONS = [
@@ -313,10 +321,14 @@ CUSTOM_ACTIONS = [
     ("FwUserFolderGiven", SET_PROPERTY, USER_FOLDER, "[INSTALLFOLDER]"),
     ("FwMachineFolderGiven", SET_PROPERTY, MACHINE_FOLDER, "[INSTALLFOLDER]"),
     ("FwInstalledFolder", SET_PROPERTY, "INSTALLFOLDER", f"[{INSTALLED_FOLDER}]"),
+    ("FwUpgradedFolder", SET_PROPERTY, "INSTALLFOLDER", f"[{UPGRADED_FOLDER}]"),
     ("FwRememberFolder", SET_PROPERTY, "ARPINSTALLLOCATION", "[INSTALLFOLDER]"),
 ]
-# Before costing resolves the folders, an installed product's folder replaces the default.
+# Before costing resolves the folders, an installed product's folder replaces the default, and
+# so does the replaced version's for an upgrade.
 TAKE_INSTALLED_FOLDER = ("FwInstalledFolder", f"Installed AND {INSTALLED_FOLDER}", 950)
+TAKE_UPGRADED_FOLDER = ("FwUpgradedFolder",
+                        f"NOT Installed AND NOT INSTALLFOLDER AND {UPGRADED_FOLDER}", 955)
 
 # The user-interface sequence: wixl's actions run at 25 to 1300 (ExecuteAction). The defaults
 # are set after costing, which resolves the folders; a first install shows the Welcome page, an
@@ -325,8 +337,9 @@ TAKE_INSTALLED_FOLDER = ("FwInstalledFolder", f"Installed AND {INSTALLED_FOLDER}
 UI_SEQUENCE = [
     ("AppSearch", None, 50),
     TAKE_INSTALLED_FOLDER,
-    # Before costing, INSTALLFOLDER has a value only when the command line gave one: the page
-    # offers that folder for either scope.
+    TAKE_UPGRADED_FOLDER,
+    # Before costing, INSTALLFOLDER has a value only when the command line or the replaced
+    # version gave one: the page offers that folder for either scope.
     ("FwUserFolderGiven", "INSTALLFOLDER AND NOT Installed", 960),
     ("FwMachineFolderGiven", "INSTALLFOLDER AND NOT Installed", 961),
     ("FwScopeForEveryone", "ALLUSERS=1 OR (ALLUSERS=2 AND NOT MSIINSTALLPERUSER)", 1010),
@@ -346,5 +359,5 @@ ADMIN_UI_SEQUENCE = [("ProgressDlg", None, 1299), ("ExitDlg", None, -1),
 # The execution: a silent or basic run (/qn, /passive, a removal from Settings) has no user
 # interface sequence, so it finds the installed folder itself, and it writes the folder into
 # the uninstall entry.
-EXECUTE_SEQUENCE = [("AppSearch", None, 50), TAKE_INSTALLED_FOLDER,
+EXECUTE_SEQUENCE = [("AppSearch", None, 50), TAKE_INSTALLED_FOLDER, TAKE_UPGRADED_FOLDER,
                     ("FwRememberFolder", None, 1001)]
