@@ -221,8 +221,8 @@ FATAL_ERROR = ending("FatalErrorDlg", "Setup ended because of an error",
 
 CANCEL = {
     "dialog": dialog("CancelDlg", TITLE, "No", "No", "No", size=(260, 85)),
-    "controls": [text("Text", 15, 15, 230, 30, "Do you want to cancel the installation of "
-                      "Foldwright?"),
+    "controls": [text("Text", 15, 15, 230, 30, "Do you want to stop Setup? Nothing on this "
+                      "computer will be changed."),
                  button("Yes", 72, "&Yes", y=57), button("No", 132, "&No", y=57)],
     "events": [event("Yes", "EndDialog", "Exit"), event("No", "EndDialog", "Return")],
 }
