@@ -1,6 +1,7 @@
 #include "ui/win32/frmMain.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -8,7 +9,9 @@
 #include "ui/Design.h"
 #include "ui/win32/BusyCursor.h"
 #include "ui/win32/DesignFont.h"
+#include "ui/win32/DroppedFile.h"
 #include "ui/win32/LabelCaption.h"
+#include "ui/win32/PathLabel.h"
 #include "ui/win32/PlatformFileDialog.h"
 #include "ui/win32/ProgramIcon.h"
 #include "ui/win32/ScreenDensity.h"
@@ -96,9 +99,10 @@ frmMain::frmMain(HINSTANCE instance, MessageBoxService* messages, FileDialogRunn
     background_ = CreateSolidBrush(RGB(255, 255, 255));
     const SIZE outer = OuterSize({TwipsToPixels(ClientArea.width, density.pixelsPerInchX),
                                   TwipsToPixels(ClientArea.height, density.pixelsPerInchY)});
-    window_ = CreateWindowExW(0, WindowClass, WideFromUtf8(WindowCaption).c_str(), WindowStyle,
-                              CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr,
-                              instance_, this);
+    // Files dropped on the window come as WM_DROPFILES.
+    window_ = CreateWindowExW(WS_EX_ACCEPTFILES, WindowClass, WideFromUtf8(WindowCaption).c_str(),
+                              WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy,
+                              nullptr, nullptr, instance_, this);
     if (window_ == nullptr) {
         DeleteObject(font_);
         DeleteObject(background_);
@@ -110,6 +114,9 @@ frmMain::frmMain(HINSTANCE instance, MessageBoxService* messages, FileDialogRunn
     DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
     DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
     createControls();
+    for (const PathChoice& choice : PathChoices) {
+        DrawElidedWhereLong(control(choice.label), choice.label);
+    }
 }
 
 frmMain::~frmMain() {
@@ -186,6 +193,9 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 command(LOWORD(wParam));
             }
             return 0;
+        case WM_DROPFILES:
+            takeDroppedFile(reinterpret_cast<HDROP>(wParam));
+            return 0;
         case DM_GETDEFID:
             return defaultButton();
         case WM_CTLCOLORDLG:
@@ -237,8 +247,22 @@ bool frmMain::ShowFileDialog(FileDialogKind kind, std::string_view filter) {
     return kind == FileDialogKind::Open ? CD.ShowOpen(window_) : CD.ShowSave(window_);
 }
 
+bool frmMain::TakeSource(const std::wstring& path) {
+    return commands_.TakeSource(Utf8FromWide(path));
+}
+
+void frmMain::takeDroppedFile(HDROP drop) {
+    if (const std::optional<std::wstring> file = DroppedFile(drop)) {
+        TakeSource(*file);
+    }
+}
+
+void frmMain::SetChosenFile(const std::string& path) {
+    CD.SetFileName(WideFromUtf8(path));
+}
+
 void frmMain::SetCaptionToChosenFile(ControlId label) {
-    SetLabelCaption(control(label), CD.FileName());
+    SetPathCaption(control(label), CD.FileName());
 }
 
 std::string frmMain::PathCaption(ControlId label) const {

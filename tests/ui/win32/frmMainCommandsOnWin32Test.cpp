@@ -49,13 +49,13 @@ TEST_F(CommandsOnWin32, BothDialogsStandOverTheWindow) {
     EXPECT_EQ(dialogs.owners, (std::vector<HWND>{window.handle(), window.handle()}));
 }
 
-TEST_F(CommandsOnWin32, BothDialogsListTextFiles) {
+TEST_F(CommandsOnWin32, BothDialogsListTextFilesThenAllFiles) {
     dialogs.cancel();
     dialogs.cancel();
     click("cmdSource");
     click("cmdSave");
     ASSERT_EQ(dialogs.requests.size(), 2U);
-    const std::wstring filter(L"Text Files (*.txt)\0*.txt\0\0", 26);
+    const std::wstring filter(L"Text Files (*.txt)\0*.txt\0All Files (*.*)\0*.*\0\0", 46);
     for (const auto& request : dialogs.requests) {
         EXPECT_EQ(request.filter, filter);
     }
