@@ -237,7 +237,8 @@ std::string Nested(const TemporaryFolder& folder, std::initializer_list<const ch
 }
 
 TEST_F(Commands, ALongPathIsShownElidedWithItsFileNameAndConvertsWithTheWholePath) {
-    const char* name = "the source file.txt";
+    // Long enough that eliding the middle of the whole path would cut into it.
+    const char* name = "the source file with a longer name.txt";
     const std::string source = Nested(folder, {"a-rather-long-directory-name-to-read",
                                                "another-quite-long-directory-name-too", name});
     std::filesystem::create_directories(std::filesystem::path(source).parent_path());
