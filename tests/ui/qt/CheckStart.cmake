@@ -1,7 +1,7 @@
 # Starts PROGRAM, the window, in the ways that must end without a window: --help and --version
 # print and succeed with no display at all; with no display the program says why and names
 # foldwright-cli, status 1, not an abort; an option of its own that it does not know is
-# refused, after Qt took its own options.
+# refused, after Qt took its own options (a session manager's -session among them).
 cmake_minimum_required(VERSION 3.25)
 
 set(no_display ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY)
@@ -39,4 +39,4 @@ endforeach()
 run("an unknown option" 2 ""
     "foldwright: unknown option \"--bogus\"\nTry 'foldwright --help' for more information\\.\n$"
     ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${WORK_DIR}
-    "${PROGRAM}" -platform offscreen notes.txt --bogus)
+    "${PROGRAM}" -platform offscreen -session 1a2b3c -style Fusion notes.txt --bogus)
