@@ -89,6 +89,15 @@ inline constexpr PathChoice PathChoices[] = {
     {ControlId::cmdSave, ControlId::lblSave},
 };
 
+// The label in front of a text box, on whose baseline the box's text stands.
+struct BoxCaption {
+    ControlId label;
+    ControlId textBox;
+};
+inline constexpr BoxCaption BoxCaptions[] = {
+    {ControlId::Label2, ControlId::txtLW},
+};
+
 // The identity of a row of `Controls`.
 constexpr ControlId IdOf(const ControlDesign& design) {
     return static_cast<ControlId>(&design - Controls);

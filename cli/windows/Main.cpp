@@ -11,6 +11,7 @@
 
 #include "cli/EscapedError.h"
 #include "cli/Program.h"
+#include "cli/windows/LoneConsole.h"
 #include "conversion/EscapedError.h"
 #include "conversion/files/windows/WideText.h"
 
@@ -42,6 +43,9 @@ int wmain(int argc, wchar_t** argv) {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     ShowUtf8OnTheConsole();
+    if (foldwright::cli::GreetLoneConsole(static_cast<std::size_t>(argc - 1))) {
+        return 0;
+    }
     return foldwright::RunReportingEscapes(
         [&] {
             std::vector<std::string> texts;

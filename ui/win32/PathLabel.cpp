@@ -6,7 +6,7 @@
 
 #include "ui/PathRoom.h"
 #include "ui/win32/LabelCaption.h"
-#include "ui/win32/ScreenDensity.h"
+#include "ui/win32/PerMonitorDensity.h"
 #include "ui/win32/frmMain.h"
 
 namespace foldwright::ui {
@@ -22,11 +22,11 @@ std::wstring Text(HWND label) {
     return WindowText(label);
 }
 
-// The label's room in pixels at the screen's density.
+// The label's room in pixels at the density of the screen its window stands on.
 int Room(HWND label) {
     const auto id =
         static_cast<ControlId>(reinterpret_cast<UINT_PTR>(GetPropW(label, RoomProperty)));
-    return TwipsToPixels(PathRoom(id), CurrentScreenDensity().pixelsPerInchX);
+    return TwipsToPixels(PathRoom(id), WindowDensity(GetParent(label)).pixelsPerInchX);
 }
 
 // `text` elided into `room` pixels in the label's font, as DrawTextW draws it.

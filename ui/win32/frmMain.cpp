@@ -9,9 +9,11 @@
 #include "ui/Design.h"
 #include "ui/win32/BusyCursor.h"
 #include "ui/win32/DesignFont.h"
+#include "ui/win32/DesignLayout.h"
 #include "ui/win32/DroppedFile.h"
 #include "ui/win32/LabelCaption.h"
 #include "ui/win32/PathLabel.h"
+#include "ui/win32/PerMonitorDensity.h"
 #include "ui/win32/PlatformFileDialog.h"
 #include "ui/win32/ProgramIcon.h"
 #include "ui/win32/ScreenDensity.h"
@@ -70,13 +72,6 @@ ControlClass ClassOf(ControlKind kind) {
     throw std::logic_error("unknown control kind");
 }
 
-// The outer size of a window whose client area is `client` pixels.
-SIZE OuterSize(SIZE client) {
-    RECT outer{0, 0, client.cx, client.cy};
-    AdjustWindowRectEx(&outer, WindowStyle, FALSE, 0);
-    return {outer.right - outer.left, outer.bottom - outer.top};
-}
-
 }  // namespace
 
 std::wstring WindowText(HWND window) {
@@ -94,17 +89,13 @@ frmMain::frmMain(HINSTANCE instance, MessageBoxService& messages, FileDialogRunn
 frmMain::frmMain(HINSTANCE instance, MessageBoxService* messages, FileDialogRunner fileDialog)
     : instance_(instance), CD(std::move(fileDialog)), commands_(*this, messages) {
     RegisterWindowClass(instance_, Procedure);
-    const ScreenDensity density = CurrentScreenDensity();
-    font_ = CreateDesignFont(density.pixelsPerInchY);
     background_ = CreateSolidBrush(RGB(255, 255, 255));
-    const SIZE outer = OuterSize({TwipsToPixels(ClientArea.width, density.pixelsPerInchX),
-                                  TwipsToPixels(ClientArea.height, density.pixelsPerInchY)});
-    // Files dropped on the window come as WM_DROPFILES.
+    // Sized once it knows the density of the screen it stands on. Files dropped on it come as
+    // WM_DROPFILES.
     window_ = CreateWindowExW(WS_EX_ACCEPTFILES, WindowClass, WideFromUtf8(WindowCaption).c_str(),
-                              WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy,
-                              nullptr, nullptr, instance_, this);
+                              WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr,
+                              instance_, this);
     if (window_ == nullptr) {
-        DeleteObject(font_);
         DeleteObject(background_);
         throw std::runtime_error("cannot create the window");
     }
@@ -117,6 +108,7 @@ frmMain::frmMain(HINSTANCE instance, MessageBoxService* messages, FileDialogRunn
     for (const PathChoice& choice : PathChoices) {
         DrawElidedWhereLong(control(choice.label), choice.label);
     }
+    layOutAtDensity(WindowDensity(window_), nullptr);
 }
 
 frmMain::~frmMain() {
@@ -127,26 +119,17 @@ frmMain::~frmMain() {
     DeleteObject(background_);
 }
 
+// Placed, and given their font, by layOutAtDensity.
 void frmMain::createControls() {
-    const ScreenDensity density = CurrentScreenDensity();
     int id = FirstControlId;
     // Created in the order of the tab index, which is the dialog manager's tab order.
     for (const ControlDesign& design : Controls) {
         const ControlClass kind = ClassOf(design.kind);
-        const TwipsRect& place = design.place;
         HWND control = CreateWindowExW(
-            kind.extendedStyle, kind.name, WideFromUtf8(design.caption).c_str(), kind.style,
-            TwipsToPixels(place.left, density.pixelsPerInchX),
-            TwipsToPixels(place.top, density.pixelsPerInchY),
-            TwipsToPixels(place.width, density.pixelsPerInchX),
-            TwipsToPixels(place.height, density.pixelsPerInchY), window_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance_, nullptr);
+            kind.extendedStyle, kind.name, WideFromUtf8(design.caption).c_str(), kind.style, 0, 0,
+            0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance_, nullptr);
         if (control == nullptr) {
             throw std::runtime_error("cannot create the control " + std::string(design.name));
-        }
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-        if (design.kind == ControlKind::Label) {
-            SetLabelCaption(control, WideFromUtf8(design.caption));
         }
         if (design.maxLength > 0) {
             SendMessageW(control, EM_LIMITTEXT, static_cast<WPARAM>(design.maxLength), 0);
@@ -209,6 +192,8 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
             }
             return reinterpret_cast<LRESULT>(background_);
+        case WM_DPICHANGED:
+            return densityChanged(wParam, lParam);
         case WM_CLOSE:
             // Closing asks nothing; the dialog manager's own answer would be an IDCANCEL.
             DestroyWindow(window_);
@@ -222,6 +207,36 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return DefDlgProcW(window_, message, wParam, lParam);
+}
+
+void frmMain::layOutAtDensity(ScreenDensity density, const RECT* windowPlace) {
+    HFONT font = CreateDesignFont(density.pixelsPerInchY);
+    if (windowPlace != nullptr) {
+        SetWindowPos(window_, nullptr, windowPlace->left, windowPlace->top,
+                     windowPlace->right - windowPlace->left, windowPlace->bottom - windowPlace->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        SizeWindowToDesign(window_, density);
+    }
+    LayOutControls(controls_, density, font);
+    // A path label's room, and so the place of its tooltip, is the design's at this density.
+    for (const PathChoice& choice : PathChoices) {
+        SetPathCaption(control(choice.label), WindowText(control(choice.label)));
+    }
+    // Only now that no control draws with it any more.
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+    }
+    font_ = font;
+}
+
+// The window has reached a monitor of another density, or that monitor's density has changed:
+// it takes the rectangle that Windows chose for it there, which keeps it on that monitor, and
+// the design at the new density.
+LRESULT frmMain::densityChanged(WPARAM densities, LPARAM suggestedPlace) {
+    layOutAtDensity({LOWORD(densities), HIWORD(densities)},
+                    reinterpret_cast<const RECT*>(suggestedPlace));
+    return 0;
 }
 
 LRESULT frmMain::defaultButton() const {

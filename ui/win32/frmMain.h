@@ -14,6 +14,7 @@
 #include "ui/frmMainCommands.h"
 #include "ui/win32/CommonDialog.h"
 #include "ui/win32/FileDialogRequest.h"
+#include "ui/win32/ScreenDensity.h"
 #include "ui/win32/Win32MessageBoxService.h"
 
 namespace foldwright::ui {
@@ -56,6 +57,10 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
+    // Gives the window its font, its controls their places and itself its size at `density`;
+    // with `windowPlace`, the window takes that outer rectangle instead of the design's size.
+    void layOutAtDensity(ScreenDensity density, const RECT* windowPlace);
+    LRESULT densityChanged(WPARAM densities, LPARAM suggestedPlace);
     void command(int id);
     // A drop of files on the window: the first file becomes the source.
     void takeDroppedFile(HDROP drop);

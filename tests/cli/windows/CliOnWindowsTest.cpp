@@ -170,6 +170,16 @@ TEST_F(Cli, ComplainsAboutAMissingLineEndingAndAnExtraOperandAsOnLinux) {
     EXPECT_EQ(extra.err, "foldwright-cli: extra operand \"c\"\r\n" + hint);
 }
 
+// Started without arguments, as a double-click starts it, but with its streams redirected (and
+// so, under Wine, on a console of its own): it converts standard input to standard output as
+// it always has, and says nothing of itself.
+TEST_F(Cli, WithoutArgumentsAndRedirectedConvertsStandardInputAsEver) {
+    const Finished result = run({}, Source);
+    EXPECT_EQ(result.status, 0U) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, testing::ReferenceWrap(Source, 70).output);
+}
+
 TEST_F(Cli, RefusalsAndFailuresGiveStatusOneAndWrongUsageTwo) {
     const std::wstring in = WideFromUtf8(folder.write("in.txt", "keep"));
     const Finished same = run({in, in});

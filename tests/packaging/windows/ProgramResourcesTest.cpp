@@ -1,6 +1,6 @@
 // What both programs tell Windows about themselves, read from the built files: a manifest that
-// runs them as the invoker, never virtualised, on every Windows from 7 to 11, and each its own
-// version resource of the one product.
+// runs them as the invoker, never virtualised, on every Windows from 7 to 11, each its own
+// version resource of the one product, and one icon.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,11 +13,12 @@ namespace {
 struct Program {
     const wchar_t* path;
     const wchar_t* internalName;
+    const wchar_t* description;
 };
 
 const Program Programs[] = {
-    {L"Z:" FOLDWRIGHT_PROGRAM_PATH, L"Foldwright"},
-    {L"Z:" FOLDWRIGHT_CLI_PATH, L"foldwright-cli"},
+    {L"Z:" FOLDWRIGHT_PROGRAM_PATH, L"Foldwright", L"Foldwright"},
+    {L"Z:" FOLDWRIGHT_CLI_PATH, L"foldwright-cli", L"Foldwright command-line converter"},
 };
 
 std::string Manifest(const wchar_t* path) {
@@ -78,6 +79,43 @@ TEST(ProgramResources, EachHasItsOwnNamesInTheProductsVersion) {
         EXPECT_EQ(VersionString(program.path, L"OriginalFilename"),
                   std::wstring(program.internalName) + L".exe");
     }
+}
+
+// What Properties, Task Manager and "Open with" show beside the file name: what the program is,
+// and the authors and copyright as LICENSE names them.
+TEST(ProgramResources, EachSaysWhatItIsWhoMakesItAndItsCopyright) {
+    for (const Program& program : Programs) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(program.path)));
+        EXPECT_EQ(VersionString(program.path, L"FileDescription"), program.description);
+        EXPECT_EQ(VersionString(program.path, L"CompanyName"), L"The Foldwright authors");
+        EXPECT_EQ(VersionString(program.path, L"LegalCopyright"),
+                  L"Copyright (c) 2026 The Foldwright authors");
+    }
+}
+
+// The command-line converter shows the window's icon: the same group, the same images.
+TEST(ProgramResources, BothCarryTheSameProgramIcon) {
+    std::vector<std::string> groups;
+    for (const Program& program : Programs) {
+        HMODULE module = LoadLibraryExW(program.path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(module, nullptr);
+        std::string group;
+        if (HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14))) {
+            const auto* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
+            group.assign(data, SizeofResource(module, found));
+            for (WORD id = 30001; id <= 30007; ++id) {
+                HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3));
+                ASSERT_NE(image, nullptr) << id;
+                const auto* bytes =
+                    static_cast<const char*>(LockResource(LoadResource(module, image)));
+                group.append(bytes, SizeofResource(module, image));
+            }
+        }
+        FreeLibrary(module);
+        groups.push_back(group);
+    }
+    ASSERT_FALSE(groups[0].empty());
+    EXPECT_EQ(groups[0], groups[1]);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The window at the screen density that its prefix was switched to (FOLDWRIGHT_WINE_DPI): no
-// control overlaps another or reaches past the client area, and the font keeps to the design.
+// control overlaps another or reaches past the client area, the font keeps to the design, and
+// every control stands where the design puts it, the width box's text on its label's baseline.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/ui/win32/LayoutAtDensity.h"
 #include "tests/ui/win32/WindowFixture.h"
 #include "ui/Design.h"
 #include "ui/win32/ScreenDensity.h"
@@ -72,6 +74,11 @@ TEST_F(WindowFixture, FontHeightIsTheDesignsPointsRoundedHalfDown) {
     const auto handle = reinterpret_cast<HFONT>(SendMessageW(control("Label2"), WM_GETFONT, 0, 0));
     ASSERT_NE(GetObjectW(handle, sizeof font, &font), 0);
     EXPECT_EQ(font.lfHeight, -expected);
+}
+
+TEST_F(WindowFixture, StandsAsTheDesignAtThePrefixsDensityWithTheBoxTextOnItsLabelsBaseline) {
+    show();
+    testing::ExpectLayoutAtDensity(window, AskedDensity());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The resources of Foldwright.exe itself: the version and the icon, read from the built file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -85,7 +86,7 @@ std::wstring TextOf(const VersionNode& node) {
     return text;
 }
 
-TEST_F(ProgramFile, HoldsExactlyTheVersionOfTheDesign) {
+TEST_F(ProgramFile, HoldsTheVersionOfTheDesignAndWhatWindowsShows) {
     const std::vector<std::uint8_t> bytes = resource(16, 1);
     ASSERT_FALSE(bytes.empty());
     const VersionNode root = ReadNode(bytes, 0);
@@ -117,7 +118,11 @@ TEST_F(ProgramFile, HoldsExactlyTheVersionOfTheDesign) {
                          {L"FileVersion", L"1.00"},
                          {L"ProductVersion", L"1.00"},
                          {L"InternalName", L"Foldwright"},
-                         {L"OriginalFilename", L"Foldwright.exe"}}));
+                         {L"OriginalFilename", L"Foldwright.exe"},
+                         {L"FileDescription", L"Foldwright"},
+                         {L"CompanyName", L"The Foldwright authors"},
+                         {L"LegalCopyright", L"Copyright (c) 2026 The Foldwright authors"}}))
+        << "the design's five entries first, as they were, then what Windows shows";
 
     const VersionNode& variables = root.children[1];
     EXPECT_EQ(variables.key, L"VarFileInfo");
@@ -154,12 +159,12 @@ struct IconImage {
     }
 };
 
-TEST_F(ProgramFile, IconGroupOneHoldsTheTwoSixteenColourImages) {
+TEST_F(ProgramFile, IconGroupOneHoldsTheTwoSixteenColourImagesFirst) {
     const std::vector<std::uint8_t> group = resource(14, 1);
-    ASSERT_EQ(group.size(), 6U + 2 * 14);
+    ASSERT_EQ(group.size(), 6U + 7 * 14);
     EXPECT_EQ(Word(group, 0), 0);
     EXPECT_EQ(Word(group, 2), 1);
-    EXPECT_EQ(Word(group, 4), 2);
+    EXPECT_EQ(Word(group, 4), 7);
     const int sizes[] = {32, 16};
     const WORD ids[] = {30001, 30002};
     for (std::size_t i = 0; i < 2; ++i) {
@@ -202,6 +207,70 @@ TEST_F(ProgramFile, IconGroupOneHoldsTheTwoSixteenColourImages) {
     EXPECT_FALSE(large.transparent(3, 28));
     EXPECT_EQ(large.index(14, 16), 11);
     EXPECT_EQ(large.index(25, 6), 8);
+}
+
+// One image of 32 bits per pixel: blue, green, red and alpha, rows from the bottom up.
+struct AlphaImage {
+    int size;
+    std::vector<std::uint8_t> bytes;
+
+    std::uint8_t channel(int x, int y, int c) const {
+        const std::size_t row = static_cast<std::size_t>(size - 1 - y);
+        return bytes.at(40 +
+                        (row * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4 +
+                        static_cast<std::size_t>(c));
+    }
+};
+
+// The images that today's screens pick, rendered from the drawing: 32-bit with alpha at 16, 24,
+// 32 and 48 pixels, and a PNG image of 256 pixels that Windows can load.
+TEST_F(ProgramFile, IconGroupOneAddsAlphaImagesUpTo256Pixels) {
+    const std::vector<std::uint8_t> group = resource(14, 1);
+    ASSERT_EQ(group.size(), 6U + 7 * 14);
+    const int sizes[] = {16, 24, 32, 48, 256};
+    for (std::size_t i = 0; i < 5; ++i) {
+        const std::size_t entry = 6 + 14 * (2 + i);
+        const WORD id = static_cast<WORD>(30003 + i);
+        SCOPED_TRACE(id);
+        EXPECT_EQ(group[entry], sizes[i] % 256);
+        EXPECT_EQ(group[entry + 1], sizes[i] % 256);
+        EXPECT_EQ(group[entry + 2], 0) << "no palette";
+        EXPECT_EQ(Word(group, entry + 6), 32);
+        EXPECT_EQ(Word(group, entry + 12), id);
+        const std::vector<std::uint8_t> bytes = resource(3, id);
+        ASSERT_EQ(Dword(group, entry + 8), bytes.size());
+        if (sizes[i] == 256) {
+            const std::vector<std::uint8_t> signature = {0x89, 'P',  'N',  'G',
+                                                         '\r', '\n', 0x1A, '\n'};
+            ASSERT_GE(bytes.size(), 24U);
+            EXPECT_TRUE(std::equal(signature.begin(), signature.end(), bytes.begin()));
+            continue;
+        }
+        const AlphaImage image{sizes[i], bytes};
+        EXPECT_EQ(Dword(bytes, 0), 40U);
+        EXPECT_EQ(static_cast<int>(Dword(bytes, 4)), sizes[i]);
+        EXPECT_EQ(Word(bytes, 14), 32);
+        // Clear corners, and the yellow body of the pencil, opaque, in the middle.
+        EXPECT_EQ(image.channel(0, 0, 3), 0);
+        EXPECT_EQ(image.channel(sizes[i] - 1, 0, 3), 0);
+        const int middle = sizes[i] / 2;
+        EXPECT_EQ(image.channel(middle, middle, 3), 255);
+        EXPECT_GT(image.channel(middle, middle, 2), image.channel(middle, middle, 0) + 100);
+        EXPECT_GT(image.channel(middle, middle, 1), image.channel(middle, middle, 0) + 100);
+    }
+    // Windows reads the largest image as it reads the others.
+    HICON icon = static_cast<HICON>(
+        LoadImageW(module_, MAKEINTRESOURCEW(1), IMAGE_ICON, 256, 256, LR_DEFAULTCOLOR));
+    ASSERT_NE(icon, nullptr) << GetLastError();
+    ICONINFO information{};
+    ASSERT_TRUE(GetIconInfo(icon, &information));
+    BITMAP colour{};
+    GetObjectW(information.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, 256);
+    EXPECT_EQ(colour.bmBitsPixel, 32);
+    DeleteObject(information.hbmColor);
+    DeleteObject(information.hbmMask);
+    DestroyIcon(icon);
 }
 
 }  // namespace
