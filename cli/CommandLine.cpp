@@ -26,6 +26,7 @@ enum LongOnly {
 
 constexpr option LongOptions[] = {
     {"width", required_argument, nullptr, 'w'},
+    {"in-place", no_argument, nullptr, 'i'},
     {"line-ending", required_argument, nullptr, LineEndingOption},
     {"count", required_argument, nullptr, CountOption},
     {"tab-width", required_argument, nullptr, TabWidthOption},
@@ -186,8 +187,22 @@ FileName Operand(std::string_view text) {
     return text == StandardStream ? FileName::StandardStream() : FileName(std::string(text));
 }
 
-// The operands that the options left: none, SOURCE, or SOURCE and DEST.
+// In place, the operands that the options left: one FILE or more.
+std::optional<UsageError> TakeFiles(std::span<char* const> operands, CommandLine& line) {
+    if (operands.empty()) {
+        return UsageError{"-i needs at least one FILE"};
+    }
+    for (const char* operand : operands) {
+        line.files.push_back(Operand(operand));
+    }
+    return std::nullopt;
+}
+
+// The operands that the options left: none, SOURCE, or SOURCE and DEST; in place, FILE....
 std::optional<UsageError> TakeOperands(std::span<char* const> operands, CommandLine& line) {
+    if (line.inPlace) {
+        return TakeFiles(operands, line);
+    }
     if (operands.size() > 2) {
         return UsageError{"extra operand \"" + TerminalName(operands[2]) + "\""};
     }
@@ -212,10 +227,19 @@ constexpr char HelpAfterUsage[] =
     "written, \"(None)\" included. Unlike fold, which prints every file it is given,\n"
     "a second operand is not a source: it is DEST, and is overwritten.\n"
     "\n"
+    "With -i, convert each FILE onto itself: its wrapped copy replaces it, and a file\n"
+    "that needs no change is left as it was. Each line then ends as the file's first\n"
+    "line does (the system's line end if it has none), unless --line-ending is given.\n"
+    "A file that could only be written where it stands (one with hard links, another\n"
+    "user's, in a folder where no file can be made, not a regular file), standard\n"
+    "input, a folder and a file named twice are refused, and the others converted.\n"
+    "\n"
     "  -w, --width=WIDTH         break lines longer than WIDTH characters (70 unless\n"
     "                              given)\n"
+    "  -i, --in-place            convert each FILE onto itself\n"
     "      --line-ending=ENDING  end the written lines with crlf, lf or native (the\n"
-    "                              default: LF, or CR LF on Windows)\n"
+    "                              default: LF, or CR LF on Windows; with -i, the\n"
+    "                              line end of each file's first line)\n"
     "      --count=UNIT          count the width in characters (the default) or in\n"
     "                              columns, as a terminal shows grapheme clusters:\n"
     "                              wide characters two, combining marks none\n"
@@ -238,8 +262,8 @@ constexpr char HelpAfterUsage[] =
     "      --version             output version information and exit\n"
     "\n"
     "Exit status:\n"
-    " 0  if the source was converted,\n"
-    " 1  if it was not (refused, declined or failed),\n"
+    " 0  if the source was converted (with -i, every FILE),\n"
+    " 1  if it was not (refused, declined or failed; with -i, any FILE),\n"
     " 2  if the command line was wrong.\n";
 
 }  // namespace
@@ -249,7 +273,9 @@ std::string UsageHint() {
 }
 
 std::string HelpText() {
-    return "Usage: " + std::string(ProgramName) + " [OPTION]... [SOURCE [DEST]]\n" + HelpAfterUsage;
+    const std::string name(ProgramName);
+    return "Usage: " + name + " [OPTION]... [SOURCE [DEST]]\n  or:  " + name +
+           " -i [OPTION]... FILE...\n" + HelpAfterUsage;
 }
 
 std::string VersionText() {
@@ -266,7 +292,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(
     opterr = 0;  // its own messages would echo names raw
     for (;;) {
         const int code =
-            getopt_long(argv.count(), argv.pointers.data(), ":w:yv", LongOptions, nullptr);
+            getopt_long(argv.count(), argv.pointers.data(), ":w:iyv", LongOptions, nullptr);
         if (code == -1) {
             break;
         }
@@ -274,9 +300,13 @@ std::variant<CommandLine, UsageError> ParseCommandLine(
             case 'w':
                 line.widthText = optarg;
                 break;
+            case 'i':
+                line.inPlace = true;
+                break;
             case LineEndingOption:
                 if (const auto ending = LineEndingNamed(optarg)) {
                     line.lineEnding = *ending;
+                    line.lineEndingGiven = true;
                     break;
                 }
                 return NotOneOf(code, optarg);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "conversion/files/FileName.h"
 #include "conversion/wrapping/LineEnding.h"
@@ -31,7 +32,11 @@ struct CommandLine {
     FileName destination = FileName::StandardStream();
     std::string widthText = "70";
     LineEnding lineEnding = NativeLineEnding;
-    TextMeasure measure;  // --count, --tab-width, --ambiguous, --prefix
+    bool lineEndingGiven = false;  // --line-ending was given: in place, it overrides the file's own
+    TextMeasure measure;           // --count, --tab-width, --ambiguous, --prefix
+    // -i: every operand is a FILE converted onto itself; `source` and `destination` are unused.
+    bool inPlace = false;
+    std::vector<FileName> files;
     bool answerYes = false;
     bool verbose = false;  // also report success
     bool progress = true;  // a progress line on a terminal for long conversions
@@ -46,10 +51,10 @@ struct UsageError {
 };
 
 // Reads the arguments after the program name as the GNU tools do, [OPTION]... [SOURCE [DEST]]
-// as HelpText() gives them, with long options that may be abbreviated while unambiguous, short
-// options that may be bundled (-yw70), options after the operands, and "--" ending the options,
-// so that a path may start with '-'. A missing operand is the standard stream. Texts are kept
-// exactly as given.
+// or -i [OPTION]... FILE... as HelpText() gives them, with long options that may be abbreviated
+// while unambiguous, short options that may be bundled (-yw70), options after the operands, and
+// "--" ending the options, so that a path may start with '-'. A missing operand is the standard
+// stream. Texts are kept exactly as given.
 std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::string_view> arguments);
 
 // The one line that follows a usage error.

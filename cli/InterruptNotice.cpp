@@ -5,8 +5,8 @@
 
 namespace foldwright::cli {
 
-InterruptNotice::InterruptNotice(std::string lead, std::string shownName)
-    : lead_(std::move(lead)), shownName_(std::move(shownName)) {}
+InterruptNotice::InterruptNotice(std::string lead, std::string shownName, std::string tail)
+    : lead_(std::move(lead)), shownName_(std::move(shownName)), tail_(std::move(tail)) {}
 
 InterruptNotice::~InterruptNotice() {
     destinationReleased();
@@ -14,7 +14,7 @@ InterruptNotice::~InterruptNotice() {
 
 void InterruptNotice::destinationWriting(const WritingWay& way) {
     if (!armed_) {
-        message_ = lead_ + messages::SaveFileLeft(shownName_, way.kind) + "\n";
+        message_ = lead_ + messages::SaveFileLeft(shownName_, way.kind) + tail_ + "\n";
         removal_ = way.hiddenCopy;
         armed_ = ArmInterruptHandlers(message_);
         if (armed_) {

@@ -15,10 +15,11 @@ namespace foldwright::cli {
 // file is left half written then.
 class InterruptNotice final : public ConversionObserver {
 public:
-    // The notice is `lead`, then what is left of the save file shown as `shownName`. Each text
-    // is prepared before the handlers are armed: the moment of the interruption allows no more
+    // The notice is `lead`, then what is left of the save file shown as `shownName`, then
+    // `tail` (what became of the other files of a run that converts several). Each text is
+    // prepared before the handlers are armed: the moment of the interruption allows no more
     // than writing bytes that are ready.
-    InterruptNotice(std::string lead, std::string shownName);
+    InterruptNotice(std::string lead, std::string shownName, std::string tail = {});
     ~InterruptNotice() override;
     InterruptNotice(const InterruptNotice&) = delete;
     InterruptNotice& operator=(const InterruptNotice&) = delete;
@@ -30,6 +31,7 @@ public:
 private:
     std::string lead_;
     std::string shownName_;
+    std::string tail_;
     std::string message_;
     std::string removal_;  // the new copy's hidden name
     bool armed_ = false;

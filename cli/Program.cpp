@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/InPlaceConversions.h"
 #include "cli/InterruptNotice.h"
 #include "cli/MessageLine.h"
+#include "cli/Observers.h"
 #include "cli/ProgressLine.h"
 #include "cli/Terminal.h"
 #include "cli/TerminalMessageBoxService.h"
@@ -20,36 +22,6 @@
 namespace foldwright::cli {
 
 namespace {
-
-// Passes each event on to every observer in turn.
-class Observers final : public ConversionObserver {
-public:
-    void add(ConversionObserver& observer) { observers_.push_back(&observer); }
-
-    void destinationWriting(const WritingWay& way) override {
-        for (ConversionObserver* o : observers_) {
-            o->destinationWriting(way);
-        }
-    }
-    void progressed(const ConversionProgress& progress) override {
-        for (ConversionObserver* o : observers_) {
-            o->progressed(progress);
-        }
-    }
-    void destinationReplacing() override {
-        for (ConversionObserver* o : observers_) {
-            o->destinationReplacing();
-        }
-    }
-    void destinationReleased() override {
-        for (ConversionObserver* o : observers_) {
-            o->destinationReleased();
-        }
-    }
-
-private:
-    std::vector<ConversionObserver*> observers_;
-};
 
 // Where the width question is answered: standard input when it is a terminal; the controlling
 // terminal when standard input carries the source; otherwise nowhere, and the answer is No.
@@ -157,7 +129,7 @@ int RunProgram(std::span<const std::string_view> arguments) {
         case CommandLine::Action::Convert:
             break;
     }
-    return Convert(line);
+    return line.inPlace ? ConvertInPlace(line) : Convert(line);
 }
 
 }  // namespace foldwright::cli

@@ -20,14 +20,21 @@ _foldwright_cli_argument_of()
     done
 }
 
+# Whether the option WORD asks for -i, alone, in a bundle before any -w, or as --in-place however
+# far abbreviated.
+_foldwright_cli_is_in_place()
+{
+    [[ $1 =~ ^-[yvi]*i || ($1 == --i* && --in-place == "$1"*) ]]
+}
+
 _foldwright_cli()
 {
     local cur prev words cword split
     _init_completion -s || return
 
     # What the words before this one are: options, their arguments, "--", and up to two
-    # operands, SOURCE and DEST.
-    local i expecting='' options=true operands=0
+    # operands, SOURCE and DEST, or with -i any number of FILEs.
+    local i expecting='' options=true operands=0 most=2
     for ((i = 1; i < cword; i++)); do
         if [[ $expecting ]]; then
             expecting=''
@@ -35,6 +42,7 @@ _foldwright_cli()
             options=false
         elif $options && [[ ${words[i]} == -?* ]]; then
             expecting=$(_foldwright_cli_argument_of "${words[i]}")
+            _foldwright_cli_is_in_place "${words[i]}" && most=-1
         else
             ((operands++))
         fi
@@ -76,7 +84,7 @@ _foldwright_cli()
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi
-    ((operands < 2)) && _filedir
+    ((most < 0 || operands < most)) && _filedir
 } &&
     complete -F _foldwright_cli foldwright-cli
 

@@ -22,6 +22,14 @@ struct ConversionRequest {
     // The user said yes to a width below SuggestedMinimumWidth; without that, such a width is
     // refused.
     bool narrowWidthConfirmed = false;
+    // The source is converted onto itself: `destination` names the same file, and is written
+    // only by a new copy that replaces it; a file that would have to be written where it stands
+    // (so destroying what is still to be read) is refused, and one that needs no change is left
+    // as it is.
+    bool inPlace = false;
+    // The written lines end as the source's first line does, found in its first block;
+    // `lineEnding` where that holds no line end.
+    bool lineEndingFromSource = false;
 };
 
 }  // namespace foldwright

@@ -71,6 +71,47 @@ std::string DestinationInUse(std::string_view path) {
            " is in use by another program or conversion. Nothing was changed.";
 }
 
+std::string NotReplaceable(std::string_view path, InPlaceReason reason) {
+    const char* why = "";
+    switch (reason) {
+        case InPlaceReason::NotRegularFile:
+            why = "it is not a regular file";
+            break;
+        case InPlaceReason::SeveralNames:
+            why = "it has more than one name (hard links), which a new copy would part";
+            break;
+        case InPlaceReason::OwnerNotKept:
+            why = "its owner or group is one that a new copy could not be given";
+            break;
+        case InPlaceReason::FolderClosed:
+            why = "no new file can be made in its folder";
+            break;
+        case InPlaceReason::MountedOnItsOwn:
+            why = "it is mounted over a name of its own";
+            break;
+        case InPlaceReason::NoNewCopies:
+            why = "its file system can not replace it by a new copy";
+            break;
+    }
+    return "The file " + Quoted(path) + " can not be converted in place: " + why +
+           ". Nothing was changed.";
+}
+
+std::string NamedTwice(std::string_view path) {
+    return "The file " + Quoted(path) +
+           " is named more than once (also through another path or link); it was converted"
+           " under none of its names. Nothing was changed.";
+}
+
+std::string NoFileMatches(std::string_view pattern) {
+    return "No file matches " + Quoted(pattern) + ".";
+}
+
+std::string ReplacedWhileOpening(std::string_view path) {
+    return "The file " + Quoted(path) +
+           " was replaced by another program while it was being opened. Nothing was changed.";
+}
+
 std::string CannotOpenDestination(std::string_view path, const FileError& error) {
     return "Could not open the save file " + Quoted(path) + ": " + error.reason() + ".";
 }

@@ -16,6 +16,8 @@ namespace messages {
 inline constexpr std::string_view SameFile = "\"Source\" and \"Save\" files can not be the same.";
 inline constexpr std::string_view Complete = "Conversion complete.";
 
+inline constexpr std::string_view StandardInputInPlace =
+    "Standard input (\"-\") can not be converted in place: there is no file to replace.";
 // A width below 20 that reached the conversion without the user's yes.
 std::string UnconfirmedWidth(LineWidth width);
 
@@ -33,6 +35,14 @@ std::string Utf32Source(std::string_view path);
 std::string SourceInUse(std::string_view path);
 std::string CannotOpenDestination(std::string_view path, const FileError& error);
 std::string DestinationInUse(std::string_view path);
+// In place: a file that could only be written where it stands, and why.
+std::string NotReplaceable(std::string_view path, InPlaceReason reason);
+// In place: two of the paths given reach one file.
+std::string NamedTwice(std::string_view path);
+// A pattern of names that matched no file.
+std::string NoFileMatches(std::string_view pattern);
+// In place: the path named another file once opened again, as after another program's save.
+std::string ReplacedWhileOpening(std::string_view path);
 // What a conversion that stopped once it had begun to write left of the save file, as the last
 // sentence of its message: incomplete where it was written in place; else not changed, or not
 // created when there was none.

@@ -7,6 +7,7 @@
 
 #include "conversion/Messages.h"
 #include "conversion/ProgressMeter.h"
+#include "conversion/files/ComparedWithSource.h"
 #include "conversion/files/DestinationFile.h"
 #include "conversion/files/DestinationHeldOpen.h"
 #include "conversion/files/DestinationSuperseded.h"
@@ -16,6 +17,7 @@
 #include "conversion/output/InterleavedSource.h"
 #include "conversion/output/TextWriter.h"
 #include "conversion/wrapping/ByteOrderMark.h"
+#include "conversion/wrapping/FirstLineEnding.h"
 #include "conversion/wrapping/WrapLines.h"
 
 namespace foldwright {
@@ -41,7 +43,8 @@ public:
         : request_(request),
           services_(services),
           shownSource_(services.showName(SourceNameInMessages(request.source))),
-          shownDestination_(services.showName(DestinationNameInMessages(request.destination))) {}
+          shownDestination_(services.showName(DestinationNameInMessages(request.destination))),
+          lineEnding_(request.lineEnding) {}
 
     ConversionResult run();
 
@@ -53,6 +56,8 @@ private:
                                                         const IncompleteDestination& incomplete);
     ConversionResult convert();
     bool isSource(const DestinationFile& destination) const;
+    std::optional<Refusal> checkReplaceable();
+    bool leaveUnchanged();
 
     ConversionOutcome report(ConversionOutcome outcome, std::string_view text) {
         services_.messageBox.ShowMessage(std::string(text), ReportStyle);
@@ -73,11 +78,14 @@ private:
     const ConversionServices& services_;
     const std::string shownSource_;
     const std::string shownDestination_;
+    LineEnding lineEnding_;
+    bool unchanged_ = false;  // in place, with nothing that would change
     std::optional<SourceFile> source_;
     std::optional<ProgressMeter> meter_;
     std::optional<InterleavedSource> interleaved_;
     std::optional<TextReader> reader_;
     std::optional<DestinationFile> destination_;
+    std::optional<ComparedWithSource> compared_;  // in place: what is written against the file
 };
 
 ConversionResult Conversion::run() {
@@ -113,7 +121,10 @@ std::optional<Refusal> Conversion::openSource() {
             case WideText::Utf32:
                 return Failure(messages::Utf32Source(shownSource_));
             case WideText::None:
-                return std::nullopt;
+                break;
+        }
+        if (request_.lineEndingFromSource) {
+            lineEnding_ = FirstLineEnding(*reader_).value_or(request_.lineEnding);
         }
     } catch (const FileError& error) {
         return Failure(messages::CannotReadSource(shownSource_, error));
@@ -129,17 +140,34 @@ std::optional<Refusal> Conversion::openSource() {
 std::optional<Refusal> Conversion::openDestination() {
     try {
         destination_.emplace(request_.destination, services_.files);
-        if (isSource(*destination_)) {
-            return Refusal{ConversionOutcome::SameFile, std::string(messages::SameFile)};
+        if (request_.inPlace != isSource(*destination_)) {
+            return request_.inPlace
+                       ? Failure(messages::ReplacedWhileOpening(shownDestination_))
+                       : Refusal{ConversionOutcome::SameFile, std::string(messages::SameFile)};
         }
-        if (!destination_->lockForWriting()) {
+        // In place the source's shared lock keeps out every conversion that would write the
+        // file, and nothing is written to the file itself: its new copy replaces it. An exclusive
+        // lock of its own would conflict with that one, and on Windows keep the source's handle
+        // from reading.
+        if (!request_.inPlace && !destination_->lockForWriting()) {
             return Refusal{ConversionOutcome::InUse, messages::DestinationInUse(shownDestination_)};
         }
         destination_->chooseWay();
     } catch (const FileError& error) {
         return Failure(messages::CannotOpenDestination(shownDestination_, error));
     }
-    return std::nullopt;
+    return checkReplaceable();
+}
+
+// In place, writing where the file stands would destroy what is still to be read: only a new
+// copy may replace it, and this is known before anything is written.
+std::optional<Refusal> Conversion::checkReplaceable() {
+    const WritingWay& way = destination_->way();
+    if (!request_.inPlace || way.kind == WritingWay::Kind::NewCopy) {
+        return std::nullopt;
+    }
+    return Refusal{ConversionOutcome::NotReplaceable,
+                   messages::NotReplaceable(shownDestination_, way.inPlaceBecause)};
 }
 
 // Opening the destination for writing can itself make a new file of the source: a layered file
@@ -182,7 +210,11 @@ private:
 // handed over to it, and nothing is before the start.
 std::unique_ptr<OutputBuffers> Conversion::openOutput() {
     const FileFacts& sourceFacts = source_->factsWhenOpened();
-    ByteSink& sink = meter_->startWriting(*destination_, sourceFacts.size);
+    ByteSink* written = &*destination_;
+    if (request_.inPlace) {
+        written = &compared_.emplace(*destination_, request_.source, services_.files);
+    }
+    ByteSink& sink = meter_->startWriting(*written, sourceFacts.size);
     return OpenOutput(sink, services_.blockSize,
                       UsesWritingThread(services_.writingThread, sourceFacts),
                       services_.outputResources);
@@ -200,11 +232,14 @@ std::variant<WrapResult, std::string> Conversion::startAndWrite(
         return messages::CannotOpenDestination(shownDestination_, error);
     }
     try {
-        TextWriter writer(*output, request_.lineEnding);
+        TextWriter writer(*output, lineEnding_);
         InterleavedSource::Writing writing(*interleaved_, writer, *output);
         const WrapResult result = writing.wrap(*reader_, request_.width, request_.measure);
         writer.flush();
         output->finish();
+        if (leaveUnchanged()) {
+            return result;
+        }
         incomplete.replacing();
         destination_->finish(services_.durable);
         return result;
@@ -219,6 +254,18 @@ std::variant<WrapResult, std::string> Conversion::startAndWrite(
     } catch (const std::bad_alloc&) {
         return messages::OutOfMemory(shownSource_, shownDestination_, way, true);
     }
+}
+
+// In place, once everything is written: whether the file needs no change, and its new copy is
+// to be dropped. Both other handles on the file close first: Windows replaces no file that a
+// handle without delete sharing holds open.
+bool Conversion::leaveUnchanged() {
+    if (!compared_) {
+        return false;
+    }
+    unchanged_ = compared_->sameAsSource();
+    source_->close();
+    return unchanged_;
 }
 
 ConversionResult Conversion::convert() {
@@ -245,14 +292,18 @@ ConversionResult Conversion::convert() {
         report(ConversionOutcome::Converted,
                messages::Completion(result.overlongLines, request_.width));
     }
-    return {ConversionOutcome::Converted, result.overlongLines, request_.width};
+    return {ConversionOutcome::Converted, result.overlongLines, request_.width, unchanged_};
 }
 
 }  // namespace
 
 ConversionResult RunConversion(const ConversionRequest& request,
                                const ConversionServices& services) {
-    if (SpelledAlike(request.source, request.destination)) {
+    if (request.inPlace && request.source.isStandardStream()) {
+        services.messageBox.ShowMessage(std::string(messages::StandardInputInPlace), ReportStyle);
+        return {ConversionOutcome::NotReplaceable};
+    }
+    if (!request.inPlace && SpelledAlike(request.source, request.destination)) {
         services.messageBox.ShowMessage(std::string(messages::SameFile), ReportStyle);
         return {ConversionOutcome::SameFile};
     }

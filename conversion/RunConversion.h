@@ -15,6 +15,9 @@ enum class ConversionOutcome {
     InUse,        // another conversion holds one of the files
     Unconfirmed,  // a width below 20 that the user did not confirm
     Failed,       // a file could not be opened, read, written or closed, or it changed
+    // In place: the file could only have been written where it stands, which would destroy it
+    // while it is read.
+    NotReplaceable,
 };
 
 // How a conversion ended, as data for the front end.
@@ -24,6 +27,8 @@ struct ConversionResult {
     std::uint64_t overlongLines = 0;
     // Converted: the width that the lines were wrapped to, which words longer than it exceed.
     LineWidth lineWidth = 0;
+    // Converted in place: nothing would have changed, and the file was left as it was.
+    bool unchanged = false;
 };
 
 // The "Convert file" command once the front end has its request. Refuses two paths spelled
@@ -36,7 +41,8 @@ struct ConversionResult {
 // conversion. Where the file layer can, the wrapped copy goes to a new file that takes the
 // destination's place only once it is whole, so that a failure leaves the destination as it
 // was; otherwise the destination is emptied and written in place. Both files are closed, the
-// destination first, before the last message shows.
+// destination first, before the last message shows. A request in place converts a file onto
+// itself as ConversionRequest says.
 ConversionResult RunConversion(const ConversionRequest& request,
                                const ConversionServices& services);
 

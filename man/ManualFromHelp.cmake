@@ -75,6 +75,18 @@ list(REMOVE_DUPLICATES metavariables)
 string(REPLACE "-" "\\-" roff_name "${name}")
 roff("${arguments}" roff_arguments)
 set(SYNOPSIS ".B ${roff_name}\n${roff_arguments}")
+# Further forms of the command, each on a line "  or:  NAME ARGUMENTS" of its own.
+list(GET help 0 next)
+while(next MATCHES "^  or:  ${name} (.+)$")
+    set(more "${CMAKE_MATCH_1}")
+    string(REGEX MATCHALL "[A-Z][A-Z]+" more_arguments "${more}")
+    list(APPEND metavariables ${more_arguments})
+    list(REMOVE_DUPLICATES metavariables)
+    roff("${more}" roff_more)
+    string(APPEND SYNOPSIS "\n.br\n.B ${roff_name}\n${roff_more}")
+    list(POP_FRONT help)
+    list(GET help 0 next)
+endwhile()
 
 # Then paragraphs of prose, the options, and the exit statuses, in that order.
 set(part description)

@@ -23,7 +23,13 @@ inline constexpr std::string_view NoFileMarker = "(None)";
 // What "Convert file" says while a label still shows the marker.
 inline constexpr std::string_view NotSetMessage = "You must set \"source\" and \"Save\" files.";
 
-// The file types that both file dialogs list, as "description|pattern" pairs.
-inline constexpr std::string_view TextFileFilter = "Text Files (*.txt)|*.txt";
+// The file types that both file dialogs list, as "description|pattern" pairs; the first is
+// the one selected. Every file is "*.*" on Windows, where a name without a dot matches it
+// too, and "*" elsewhere, where "*.*" would leave out README and NEWS.
+#ifdef _WIN32
+inline constexpr std::string_view TextFileFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+#else
+inline constexpr std::string_view TextFileFilter = "Text Files (*.txt)|*.txt|All Files (*)|*";
+#endif
 
 }  // namespace foldwright::ui

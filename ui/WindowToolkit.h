@@ -21,6 +21,9 @@ public:
     // and shows its open-file or save-file dialog, modal; true once the user has chosen a
     // file, false when the dialog was cancelled or failed.
     virtual bool ShowFileDialog(FileDialogKind kind, std::string_view filter) = 0;
+    // Makes `path` (UTF-8, absolute) the file chosen last through `CD`, as if a dialog had
+    // returned it: the next dialog proposes it.
+    virtual void SetChosenFile(const std::string& path) = 0;
     // Writes the full path of the file chosen last through `CD` into the caption of `label`.
     virtual void SetCaptionToChosenFile(ControlId label) = 0;
     // The caption of a path label as the path that the core opens.

@@ -17,7 +17,24 @@ MessageBoxService& frmMainCommands::messages() {
     return messages_ != nullptr ? *messages_ : toolkit_.WindowMessages();
 }
 
+namespace {
+
+// Marks the command as running for as long as it runs, also when it ends by an exception.
+class RunningCommand {
+public:
+    explicit RunningCommand(bool& running) : running_(running) { running_ = true; }
+    ~RunningCommand() { running_ = false; }
+    RunningCommand(const RunningCommand&) = delete;
+    RunningCommand& operator=(const RunningCommand&) = delete;
+
+private:
+    bool& running_;
+};
+
+}  // namespace
+
 void frmMainCommands::Click(ControlId id) {
+    const RunningCommand running(running_);
     switch (id) {
         case ControlId::cmdSource:
             cmdSource_Click();
@@ -34,6 +51,15 @@ void frmMainCommands::Click(ControlId id) {
         default:
             break;
     }
+}
+
+bool frmMainCommands::TakeSource(const std::string& path) {
+    if (running_) {
+        return false;
+    }
+    toolkit_.SetChosenFile(path);
+    toolkit_.SetCaptionToChosenFile(ControlId::lblSource);
+    return true;
 }
 
 void frmMainCommands::cmdSource_Click() {

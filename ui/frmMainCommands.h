@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "conversion/MessageBoxService.h"
 #include "ui/Design.h"
 #include "ui/FileDialogKind.h"
@@ -17,6 +19,12 @@ public:
     // The Click event of the control `id`; a control without one ignores it.
     void Click(ControlId id);
 
+    // A file handed to the window, on its command line or dropped on it, becomes the source
+    // exactly as if the source dialog had chosen it: its label, and the file the dialogs
+    // propose next. Not while a command runs, which then holds a dialog or a message box open:
+    // false, and nothing changes.
+    bool TakeSource(const std::string& path);
+
 private:
     void cmdSource_Click();
     void cmdSave_Click();
@@ -32,6 +40,7 @@ private:
 
     WindowToolkit& toolkit_;
     MessageBoxService* messages_;
+    bool running_ = false;  // a Click handler has not yet returned
 };
 
 }  // namespace foldwright::ui

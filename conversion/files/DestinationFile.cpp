@@ -33,6 +33,8 @@ DestinationFile::~DestinationFile() {
 
 void DestinationFile::chooseWay() {
     if (standardOutput_ || inPlaceOnly_) {
+        way_.inPlaceBecause =
+            standardOutput_ ? InPlaceReason::NotRegularFile : InPlaceReason::NoNewCopies;
         return;
     }
     FileSystem& files = file_.files();
@@ -46,6 +48,7 @@ void DestinationFile::chooseWay() {
     if (result.kind != SystemResult::Kind::Unsupported) {
         throw file_.error("open", result);
     }
+    way_.inPlaceBecause = copy_.inPlaceBecause;
     if (file_.handle() == NoFileHandle) {
         // Nothing stood there to keep: the file is made now, as by a layer that knows no copies.
         file_.open([&](FileHandle& opened) { return files.openDestination(path_, opened); });

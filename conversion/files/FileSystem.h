@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "conversion/files/WritingWay.h"
+
 namespace foldwright {
 
 // An open file of the platform's file layer. What the number means is the layer's business.
@@ -75,6 +77,8 @@ struct NewCopy {
     std::string hidden;
     FileHandle file = NoFileHandle;  // the copy, open for writing, once made
     bool named = false;              // the copy stands at `hidden` (else nothing names it yet)
+    // Set by planNewCopy when it answers Unsupported: why the destination stays in place.
+    InPlaceReason inPlaceBecause = InPlaceReason::NotRegularFile;
 };
 
 // The file layer of one platform, at the level of whole files. Every call returns at once with
@@ -121,12 +125,13 @@ public:
     // Decides whether the destination at `path`, open as `destination` (NoFileHandle when there
     // is none yet), gets a new copy, and where: Unsupported when it is to be written in place
     // (not a regular file, more than one name, an owner that a new file could not be given, a
-    // folder where no file can be made). Creates nothing.
+    // folder where no file can be made), with the reason in `copy.inPlaceBecause`. Creates
+    // nothing.
     virtual SystemResult planNewCopy(const std::string& path, FileHandle destination,
                                      NewCopy& copy) {
         (void)path;
         (void)destination;
-        (void)copy;
+        copy.inPlaceBecause = InPlaceReason::NoNewCopies;
         return {SystemResult::Kind::Unsupported, 0};
     }
     // Makes the planned copy, empty, with the destination's owner, group, extended attributes

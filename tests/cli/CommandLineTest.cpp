@@ -293,6 +293,58 @@ INSTANTIATE_TEST_SUITE_P(
                     {Count::Columns, 2, true, false, Prefix::Auto}}),
     testing::NamedCase());
 
+struct InPlaceCase {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    std::vector<std::string> files;
+    bool lineEndingGiven;
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InPlaceLines : public ::testing::TestWithParam<InPlaceCase> {};
+
+// With -i every operand is a file to convert onto itself, wherever the option stands.
+TEST_P(InPlaceLines, TakeEveryOperandAsAFile) {
+    const InPlaceCase& c = GetParam();
+    const auto parsed = Parse(c.arguments);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+        << std::get<UsageError>(parsed).message;
+    const auto& line = std::get<CommandLine>(parsed);
+    EXPECT_TRUE(line.inPlace);
+    std::vector<FileName> files;
+    for (const std::string& file : c.files) {
+        files.push_back(Named(file));
+    }
+    EXPECT_EQ(line.files, files);
+    EXPECT_EQ(line.lineEndingGiven, c.lineEndingGiven);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, InPlaceLines,
+    ::testing::Values(
+        InPlaceCase{"one_file", {"-i", "a"}, {"a"}, false},
+        InPlaceCase{"many_files", {"-i", "a", "b", "c", "d"}, {"a", "b", "c", "d"}, false},
+        InPlaceCase{"long_option_after_the_files", {"a", "b", "--in-place"}, {"a", "b"}, false},
+        InPlaceCase{"abbreviated", {"--in", "a"}, {"a"}, false},
+        InPlaceCase{"bundled_with_width", {"-iyw10", "a"}, {"a"}, false},
+        // Standard input is refused with its reason, as a file is, rather than as a usage error.
+        InPlaceCase{"standard_stream_kept", {"-i", "a", "-"}, {"a", "-"}, false},
+        InPlaceCase{"dashed_name_after_double_dash", {"-i", "--", "-x"}, {"-x"}, false},
+        InPlaceCase{"line_ending_given", {"-i", "--line-ending=native", "a"}, {"a"}, true}),
+    testing::NamedCase());
+
+TEST(InPlaceCommandLines, NeedAtLeastOneFile) {
+    for (const std::vector<std::string_view>& arguments :
+         {std::vector<std::string_view>{"-i"}, {"-i", "-w", "5", "--"}}) {
+        const auto parsed = Parse(arguments);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+        EXPECT_EQ(std::get<UsageError>(parsed).message, "-i needs at least one FILE");
+    }
+}
+
 TEST(CommandLineFlags, SayWhetherToReportSuccessAndProgressAndToFlush) {
     const auto plain = std::get<CommandLine>(Parse({"a", "b"}));
     EXPECT_FALSE(plain.verbose);

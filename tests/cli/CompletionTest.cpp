@@ -109,11 +109,11 @@ const std::vector<std::string> NoWord{};
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, BashCompletion,
     ::testing::Values(
-        CompletionCase{
-            "long_options",
-            "foldwright-cli --",
-            {"--ambiguous=", "--count=", "--help", "--line-ending=", "--no-progress", "--no-sync",
-             "--prefix=", "--tab-width=", "--verbose", "--version", "--width=", "--yes"}},
+        CompletionCase{"long_options",
+                       "foldwright-cli --",
+                       {"--ambiguous=", "--count=", "--help", "--in-place", "--line-ending=",
+                        "--no-progress", "--no-sync", "--prefix=", "--tab-width=", "--verbose",
+                        "--version", "--width=", "--yes"}},
         CompletionCase{"long_option_begun", "foldwright-cli --ver", {"--verbose", "--version"}},
         CompletionCase{"line_ending_values", "foldwright-cli --line-ending ", LineEndings},
         CompletionCase{"line_ending_after_equals", "foldwright-cli --line-ending=", LineEndings},
@@ -133,6 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{
             "an_attached_width_takes_no_next_word", "foldwright-cli -w60 o", {"other.txt"}},
         CompletionCase{"nothing_after_two_operands", "foldwright-cli notes.txt other.txt ", NoWord},
+        // In place every operand is a FILE.
+        CompletionCase{
+            "files_in_place", "foldwright-cli -i notes.txt notes.md no", {"notes.md", "notes.txt"}},
+        CompletionCase{
+            "files_in_place_long", "foldwright-cli a b --in-place no", {"notes.md", "notes.txt"}},
+        CompletionCase{
+            "files_in_place_bundled", "foldwright-cli -yiw 20 a b no", {"notes.md", "notes.txt"}},
+        CompletionCase{"width_word_is_no_in_place", "foldwright-cli -wi a b no", NoWord},
         CompletionCase{"dash_is_an_operand", "foldwright-cli - - ", NoWord},
         CompletionCase{"names_after_double_dash", "foldwright-cli -- --", NoWord},
         CompletionCase{"flag_takes_no_value", "foldwright-cli --yes=", NoWord}),

@@ -137,5 +137,62 @@ TEST(ProgressLine, NeverTakesTheLastColumnOfTheTerminalAskedAtEveryRedraw) {
     EXPECT_EQ(drawn(), "\r\x1B[K");
 }
 
+struct RunCase {
+    const char* name;
+    ProgressLine::RunProgress run;
+    ConversionProgress progress;
+    double seconds;
+    std::string text;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RunDescriptions : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(RunDescriptions, CountTheFilesAndTheBytesReadOverTheRun) {
+    EXPECT_EQ(ProgressLine::DescribeRun(GetParam().run, GetParam().progress, GetParam().seconds),
+              GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunDescriptions,
+    ::testing::Values(RunCase{"second_of_three",
+                              {2, 3, 6 * MiB},
+                              {MiB, 4 * MiB, MiB},
+                              2.0,
+                              "file 2 of 3, 6.0 MiB read, 25% of it, 3.0 MiB/s"},
+                      RunCase{"at_the_start", {1, 40, 0}, {0, 0, 0}, 0.0, "file 1 of 40, 0 B read"},
+                      RunCase{"file_grown_past_its_size",
+                              {7, 7, 4096},
+                              {300, 200, 300},
+                              4.0,
+                              "file 7 of 7, 4.0 KiB read, 100% of it, 1.0 KiB/s"}),
+    testing::NamedCase());
+
+// Many files that each take less than a second show as one run: the first second counts from
+// the first file, the bytes add up, and the line stays between files until cleared.
+TEST(ProgressLine, CountsARunOfFilesFromItsFirstAndKeepsItsLineUntilCleared) {
+    std::ostringstream terminal;
+    ManualClock clock;
+    ProgressLine line(
+        terminal, [&] { return clock.now; }, UnknownColumns);
+    for (std::size_t file = 1; file <= 3; ++file) {
+        line.startFile(file, 3);
+        line.destinationWriting({});
+        clock.advance(600ms);
+        line.progressed({MiB, MiB, MiB});
+        line.destinationReleased();
+    }
+    EXPECT_EQ(terminal.str(),
+              "\r\x1B[Kfoldwright-cli: file 2 of 3, 2.0 MiB read, 100% of it, 1.7 MiB/s"
+              "\r\x1B[Kfoldwright-cli: file 3 of 3, 3.0 MiB read, 100% of it, 1.7 MiB/s");
+    line.clear();
+    EXPECT_TRUE(terminal.str().ends_with("MiB/s\r\x1B[K"));
+    line.clear();
+    EXPECT_TRUE(terminal.str().ends_with("MiB/s\r\x1B[K")) << "cleared twice";
+}
+
 }  // namespace
 }  // namespace foldwright::cli

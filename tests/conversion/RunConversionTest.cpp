@@ -1,9 +1,12 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "conversion/RunConversion.h"
@@ -615,6 +618,151 @@ TEST_P(BothWaysOfWriting, ReportAFullDeviceAsAnIncompleteSaveFile) {
 
 INSTANTIATE_TEST_SUITE_P(Threads, BothWaysOfWriting, testing::WritingWays(),
                          testing::NameOfWritingWay());
+
+// --- In place: a file onto itself, only by a new copy -----------------------------------------
+
+struct stat StatusOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+// A file left alone keeps its inode and its modification time, set far in the past so that a
+// file written again within the same tick still shows a new one.
+bool LeftAlone(const struct stat& before, const std::string& path) {
+    const struct stat now = StatusOf(path);
+    return now.st_ino == before.st_ino && now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+}
+
+void SetOldTime(const std::string& path) {
+    const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+struct InPlaceCase {
+    const char* name;
+    std::string before;
+    LineWidth width;
+    LineEnding asked;    // the request's line end
+    bool ownLineEnding;  // ... or the file's first line's
+    std::string after;
+    bool unchanged;
+};
+
+class InPlaceConversions
+    : public ConversionTest,
+      public ::testing::WithParamInterface<std::tuple<InPlaceCase, WritingThreadChoice>> {};
+
+// Small blocks make many hand-overs, and many comparisons with the file read again.
+TEST_P(InPlaceConversions, ReplaceTheFileOrLeaveItWhenNothingWouldChange) {
+    const auto& [c, thread] = GetParam();
+    const std::string path = folder.write("in-place.txt", c.before);
+    SetOldTime(path);
+    const struct stat before = StatusOf(path);
+    RecordingMessageBoxService service;
+    const ConversionResult result =
+        RunConversion({.source = path,
+                       .destination = path,
+                       .width = c.width,
+                       .lineEnding = c.asked,
+                       .narrowWidthConfirmed = true,
+                       .inPlace = true,
+                       .lineEndingFromSource = c.ownLineEnding},
+                      {.messageBox = service, .blockSize = 16, .writingThread = thread});
+    EXPECT_EQ(result.outcome, ConversionOutcome::Converted);
+    EXPECT_EQ(result.unchanged, c.unchanged);
+    EXPECT_THAT(service.shown, ElementsAre(Complete));
+    EXPECT_EQ(ReadFile(path), c.after);
+    EXPECT_EQ(LeftAlone(before, path), c.unchanged);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2)
+        << "a copy was left beside the file";
+}
+
+const std::string LongText = [] {
+    std::string text;
+    for (int i = 0; text.size() < 3000; ++i) {
+        text += "word" + std::to_string(i) + (i % 7 == 6 ? "\r\n" : " ");
+    }
+    return text + "\r\n";
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, InPlaceConversions,
+    ::testing::Combine(
+        ::testing::Values(InPlaceCase{"wrapped", "The quick brown fox\r\njumps over the lazy dog\n",
+                                      10, LineEnding::CrLf, false, ConvertedAt10, false},
+                          InPlaceCase{"fitting", "short\r\nlines\r\n", 10, LineEnding::CrLf, false,
+                                      "short\r\nlines\r\n", true},
+                          InPlaceCase{"fitting_over_many_blocks", LongText, 1000, LineEnding::CrLf,
+                                      false, LongText, true},
+                          InPlaceCase{"other_line_end_asked", "short\nlines\n", 10,
+                                      LineEnding::CrLf, false, "short\r\nlines\r\n", false},
+                          InPlaceCase{"own_line_end_kept", "short\nlines\n", 10, LineEnding::CrLf,
+                                      true, "short\nlines\n", true},
+                          InPlaceCase{"own_crlf_for_all", "a b\r\nc d\n", 2, LineEnding::Lf, true,
+                                      "a\r\nb\r\nc\r\nd\r\n", false},
+                          InPlaceCase{"no_line_end_takes_the_asked_one", "a b", 2, LineEnding::CrLf,
+                                      true, "a\r\nb\r\n", false},
+                          // Only the last byte differs: the comparison reads to the end.
+                          InPlaceCase{"last_line_without_its_end",
+                                      LongText.substr(0, LongText.size() - 2), 1000,
+                                      LineEnding::CrLf, false, LongText, false},
+                          // As long as the file, and unlike it only in its last byte.
+                          InPlaceCase{"lone_cr_at_the_end", "short\r", 10, LineEnding::Lf, false,
+                                      "short\n", false},
+                          InPlaceCase{"empty", "", 10, LineEnding::CrLf, false, "", true}),
+        testing::WritingWays()),
+    [](const auto& param) {
+        const WritingThreadChoice thread = std::get<1>(param.param);
+        return std::string(std::get<0>(param.param).name) +
+               (thread == WritingThreadChoice::Never ? "_calling_thread" : "_writing_thread");
+    });
+
+// Writing where the file stands would destroy what is still to be read.
+TEST_F(ConversionTest, RefusesInPlaceAFileThatOnlyWritingWhereItStandsCouldReach) {
+    const std::string path = folder.write("linked.txt", SourceText);
+    fs::create_hard_link(path, folder.file("second-name.txt"));
+    RecordingMessageBoxService service;
+    const ConversionResult result = RunConversion({.source = path,
+                                                   .destination = path,
+                                                   .width = 10,
+                                                   .narrowWidthConfirmed = true,
+                                                   .inPlace = true},
+                                                  {service});
+    EXPECT_EQ(result.outcome, ConversionOutcome::NotReplaceable);
+    EXPECT_THAT(service.shown,
+                ElementsAre(Report("The file \"" + path +
+                                   "\" can not be converted in place: it has more than one name "
+                                   "(hard links), which a new copy would part. Nothing was "
+                                   "changed.")));
+    EXPECT_EQ(ReadFile(path), SourceText);
+}
+
+TEST_F(ConversionTest, RefusesStandardInputInPlace) {
+    RecordingMessageBoxService service;
+    const ConversionResult result = RunConversion({.source = FileName::StandardStream(),
+                                                   .destination = FileName::StandardStream(),
+                                                   .inPlace = true},
+                                                  {service});
+    EXPECT_EQ(result.outcome, ConversionOutcome::NotReplaceable);
+    EXPECT_THAT(service.shown, ElementsAre(Report("Standard input (\"-\") can not be converted "
+                                                  "in place: there is no file to replace.")));
+}
+
+// Out of place, the file's own line end is taken just the same.
+TEST_F(ConversionTest, TakesTheSourcesFirstLineEndWhenAsked) {
+    const std::string crlf = folder.write("crlf.txt", "a b\r\nc\n");
+    RecordingMessageBoxService service;
+    RunConversion({.source = crlf,
+                   .destination = destination,
+                   .width = 2,
+                   .lineEnding = LineEnding::Lf,
+                   .narrowWidthConfirmed = true,
+                   .lineEndingFromSource = true},
+                  {service});
+    EXPECT_EQ(ReadFile(destination), "a\r\nb\r\nc\r\n");
+}
 
 }  // namespace
 }  // namespace foldwright

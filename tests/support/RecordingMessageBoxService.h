@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -31,10 +32,15 @@ public:
 
     int ShowMessage(const std::string& text, int style) override {
         shown.push_back({text, style});
+        if (whileShown) {
+            whileShown();
+        }
         return style == QuestionStyle ? answer_ : OkAnswer;
     }
 
     std::vector<ShownMessage> shown;
+    // What happens while a box stands open, before it is answered.
+    std::function<void()> whileShown;
 
 private:
     int answer_;

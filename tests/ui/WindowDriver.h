@@ -19,8 +19,22 @@ public:
 
     // Clicks the button `id`, and returns once its command has run to its end.
     virtual void click(ui::ControlId id) = 0;
-    // The caption of a label or the text of the text box.
+    // The caption of a label, the whole path however it is drawn, or the text of the text box.
     virtual std::string caption(ui::ControlId id) = 0;
+    // The text that a label draws, which may be its path elided.
+    virtual std::string shown(ui::ControlId label) = 0;
+    // The tooltip of a label; empty for none.
+    virtual std::string toolTip(ui::ControlId label) = 0;
+    // What a screen reader reads as the path of a path label.
+    virtual std::string spokenPath(ui::ControlId label) = 0;
+
+    // The program hands the window a file named on its command line, made absolute; false
+    // when the window did not take it.
+    virtual bool handOver(const std::string& path) = 0;
+    // Whether the window takes drops, and a drop of these files, folders or URLs on it as the
+    // desktop delivers it.
+    virtual bool acceptsDrops() = 0;
+    virtual void drop(const std::vector<std::string>& paths) = 0;
     // Sets the text of the text box `id`.
     virtual void setText(ui::ControlId id, const std::string& text) = 0;
 
@@ -29,6 +43,8 @@ public:
     virtual void choose(const std::string& path) = 0;
     virtual void cancel() = 0;
     virtual void acceptProposed() = 0;
+    // The next dialog, while it stands open, gets a drop of `paths`; then it is cancelled.
+    virtual void dropWhileOpen(const std::vector<std::string>& paths) = 0;
 
     // What each file dialog shown so far was asked for: the open or the save dialog, and the
     // full path of the file it proposed, empty for none.

@@ -35,6 +35,7 @@ public:
         ADD_FAILURE() << "a file dialog showed";
         return false;
     }
+    void SetChosenFile(const std::string&) override {}
     void SetCaptionToChosenFile(ControlId) override {}
     std::string PathCaption(ControlId label) const override { return texts.at(label); }
     std::string Text(ControlId textBox) const override { return texts.at(textBox); }

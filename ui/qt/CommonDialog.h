@@ -28,6 +28,9 @@ public:
 
     // The full path of the file chosen last; empty until one is.
     const QString& FileName() const { return fileName_; }
+    // A file chosen otherwise than through a dialog (on the command line, by a drop) becomes
+    // the one the dialogs propose.
+    void SetFileName(const QString& path) { fileName_ = path; }
 
 private:
     bool Show(FileDialogKind kind);

@@ -15,7 +15,9 @@ std::optional<QString> RunPlatformFileDialog(QWidget* owner, const FileDialogReq
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.nameFilters.isEmpty()) {
-        dialog.setNameFilters(AnyLetterCase(request.nameFilters));
+        const QStringList nameFilters = AnyLetterCase(request.nameFilters);
+        dialog.setNameFilters(nameFilters);
+        dialog.selectNameFilter(nameFilters.first());  // the first type is the one listed
     }
     if (!request.folder.isEmpty()) {
         dialog.setDirectory(request.folder);

@@ -1,5 +1,7 @@
 #include "ui/qt/frmMain.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
@@ -12,9 +14,12 @@
 
 #include "ui/Centring.h"
 #include "ui/Design.h"
+#include "ui/PathRoom.h"
 #include "ui/qt/ApplicationIdentity.h"
 #include "ui/qt/BusyCursor.h"
 #include "ui/qt/CommonDialog.h"
+#include "ui/qt/DroppedFile.h"
+#include "ui/qt/ElidedPath.h"
 #include "ui/qt/FrameExtents.h"
 #include "ui/qt/LabelCaption.h"
 #include "ui/qt/PlatformFileDialog.h"
@@ -138,6 +143,10 @@ frmMain::frmMain(MessageBoxService* messages, FileDialogRunner fileDialog)
         previous = control;
     }
     CD->setObjectName(QStringLiteral("CD"));
+    for (const PathChoice& choice : PathChoices) {
+        paths_[choice.label] = FromUtf8(Control(choice.label).caption);
+    }
+    setAcceptDrops(true);
     connectButtons();
     relateForScreenReaders();
     control<QWidget>(ControlId::cmdSource).setFocus();
@@ -172,7 +181,7 @@ void frmMain::relateForScreenReaders() {
 }
 
 void frmMain::describeByItsPath(const PathChoice& choice) {
-    control<QWidget>(choice.button).setAccessibleDescription(control<QLabel>(choice.label).text());
+    control<QWidget>(choice.button).setAccessibleDescription(paths_.at(choice.label));
 }
 
 template <typename W>
@@ -203,8 +212,38 @@ bool frmMain::ShowFileDialog(FileDialogKind kind, std::string_view filter) {
     return kind == FileDialogKind::Open ? CD->ShowOpen() : CD->ShowSave();
 }
 
+bool frmMain::TakeSource(const QString& path) {
+    return commands_.TakeSource(ToCorePath(path));
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFile(*event->mimeData())) {
+        event->acceptProposedAction();
+    }
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+    const std::optional<QString> file = DroppedFile(*event->mimeData());
+    if (file && TakeSource(*file)) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void frmMain::SetChosenFile(const std::string& path) {
+    CD->SetFileName(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+// The label shows what fits of the path, and the whole of it when pointed at; the commands
+// and screen readers take the whole path.
 void frmMain::SetCaptionToChosenFile(ControlId label) {
-    SetLabelCaption(control<QLabel>(label), CD->FileName());
+    const QString& path = CD->FileName();
+    paths_[label] = path;
+    auto& shown = control<QLabel>(label);
+    const QString caption = ElidedPath(shown.fontMetrics(), path, TwipsToPixels(PathRoom(label)));
+    SetLabelCaption(shown, caption);
+    shown.setToolTip(caption == path ? QString() : path);
     for (const PathChoice& choice : PathChoices) {
         if (choice.label == label) {
             describeByItsPath(choice);
@@ -213,7 +252,7 @@ void frmMain::SetCaptionToChosenFile(ControlId label) {
 }
 
 std::string frmMain::PathCaption(ControlId label) const {
-    return ToCorePath(control<QLabel>(label).text());
+    return ToCorePath(paths_.at(label));
 }
 
 std::string frmMain::Text(ControlId textBox) const {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QSize>
+#include <QString>
 #include <QWidget>
 
+#include <map>
 #include <vector>
 
 #include "conversion/MessageBoxService.h"
@@ -30,6 +32,15 @@ public:
     // Centres the window on the primary screen. Runs once, before the window is first shown.
     void frmMain_Load();
 
+    // Makes the file at the absolute `path` the source, as if chosen in the source dialog;
+    // false while a dialog or message box stands open, which leaves everything as it was.
+    bool TakeSource(const QString& path);
+
+protected:
+    // A local file dragged onto the window becomes the source.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     frmMain(MessageBoxService* messages, FileDialogRunner fileDialog);
 
@@ -40,6 +51,7 @@ private:
     void describeByItsPath(const PathChoice& choice);
 
     bool ShowFileDialog(FileDialogKind kind, std::string_view filter) override;
+    void SetChosenFile(const std::string& path) override;
     void SetCaptionToChosenFile(ControlId label) override;
     std::string PathCaption(ControlId label) const override;
     std::string Text(ControlId textBox) const override;
@@ -49,6 +61,8 @@ private:
 
     QtMessageBoxService windowMessages_;
     std::vector<QWidget*> controls_;  // in the order of the design
+    // The whole path of each path label, which may show it elided: what the commands read.
+    std::map<ControlId, QString> paths_;
     CommonDialog* CD;
     frmMainCommands commands_;
 };

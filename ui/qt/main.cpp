@@ -29,7 +29,7 @@ void ShowEscapedError(const std::exception_ptr& error) noexcept {
 
 }  // namespace
 
-// The window takes no arguments of its own; Qt's standard options reach Qt.
+// The window takes a file to open, --help and --version; Qt's standard options reach Qt.
 int main(int argc, char** argv) {
     return foldwright::RunReportingEscapes([&] { return foldwright::ui::RunProgram(argc, argv); },
                                            ShowEscapedError);

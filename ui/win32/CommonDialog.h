@@ -26,6 +26,9 @@ public:
 
     // The full path of the file chosen last; empty until one is.
     const std::wstring& FileName() const { return fileName_; }
+    // A file chosen otherwise than through a dialog (on the command line, by a drop) becomes
+    // the one the dialogs propose.
+    void SetFileName(const std::wstring& path) { fileName_ = path; }
 
 private:
     bool Show(HWND owner, FileDialogKind kind);

@@ -1,6 +1,7 @@
 #include "ui/win32/frmMain.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -9,7 +10,9 @@
 #include "ui/win32/BusyCursor.h"
 #include "ui/win32/DesignFont.h"
 #include "ui/win32/DesignLayout.h"
+#include "ui/win32/DroppedFile.h"
 #include "ui/win32/LabelCaption.h"
+#include "ui/win32/PathLabel.h"
 #include "ui/win32/PerMonitorDensity.h"
 #include "ui/win32/PlatformFileDialog.h"
 #include "ui/win32/ProgramIcon.h"
@@ -87,10 +90,11 @@ frmMain::frmMain(HINSTANCE instance, MessageBoxService* messages, FileDialogRunn
     : instance_(instance), CD(std::move(fileDialog)), commands_(*this, messages) {
     RegisterWindowClass(instance_, Procedure);
     background_ = CreateSolidBrush(RGB(255, 255, 255));
-    // Sized once it knows the density of the screen it stands on.
-    window_ =
-        CreateWindowExW(0, WindowClass, WideFromUtf8(WindowCaption).c_str(), WindowStyle,
-                        CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance_, this);
+    // Sized once it knows the density of the screen it stands on. Files dropped on it come as
+    // WM_DROPFILES.
+    window_ = CreateWindowExW(WS_EX_ACCEPTFILES, WindowClass, WideFromUtf8(WindowCaption).c_str(),
+                              WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr,
+                              instance_, this);
     if (window_ == nullptr) {
         DeleteObject(background_);
         throw std::runtime_error("cannot create the window");
@@ -101,6 +105,9 @@ frmMain::frmMain(HINSTANCE instance, MessageBoxService* messages, FileDialogRunn
     DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
     DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
     createControls();
+    for (const PathChoice& choice : PathChoices) {
+        DrawElidedWhereLong(control(choice.label), choice.label);
+    }
     layOutAtDensity(WindowDensity(window_), nullptr);
 }
 
@@ -169,6 +176,9 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 command(LOWORD(wParam));
             }
             return 0;
+        case WM_DROPFILES:
+            takeDroppedFile(reinterpret_cast<HDROP>(wParam));
+            return 0;
         case DM_GETDEFID:
             return defaultButton();
         case WM_CTLCOLORDLG:
@@ -209,6 +219,10 @@ void frmMain::layOutAtDensity(ScreenDensity density, const RECT* windowPlace) {
         SizeWindowToDesign(window_, density);
     }
     LayOutControls(controls_, density, font);
+    // A path label's room, and so the place of its tooltip, is the design's at this density.
+    for (const PathChoice& choice : PathChoices) {
+        SetPathCaption(control(choice.label), WindowText(control(choice.label)));
+    }
     // Only now that no control draws with it any more.
     if (font_ != nullptr) {
         DeleteObject(font_);
@@ -248,8 +262,22 @@ bool frmMain::ShowFileDialog(FileDialogKind kind, std::string_view filter) {
     return kind == FileDialogKind::Open ? CD.ShowOpen(window_) : CD.ShowSave(window_);
 }
 
+bool frmMain::TakeSource(const std::wstring& path) {
+    return commands_.TakeSource(Utf8FromWide(path));
+}
+
+void frmMain::takeDroppedFile(HDROP drop) {
+    if (const std::optional<std::wstring> file = DroppedFile(drop)) {
+        TakeSource(*file);
+    }
+}
+
+void frmMain::SetChosenFile(const std::string& path) {
+    CD.SetFileName(WideFromUtf8(path));
+}
+
 void frmMain::SetCaptionToChosenFile(ControlId label) {
-    SetLabelCaption(control(label), CD.FileName());
+    SetPathCaption(control(label), CD.FileName());
 }
 
 std::string frmMain::PathCaption(ControlId label) const {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,10 @@ public:
     // Centres the window on the primary screen. Runs once, before the window is first shown.
     void frmMain_Load();
 
+    // Makes the file at the full path `path` the source, as if chosen in the source dialog;
+    // false while a dialog or message box stands open, which leaves everything as it was.
+    bool TakeSource(const std::wstring& path);
+
     // Gives a message of the message loop to the dialog manager first: true when it has
     // handled it (Tab, Enter, Space and the rest of the keyboard interface).
     bool TranslateDialogMessage(MSG& message);
@@ -56,11 +62,14 @@ private:
     void layOutAtDensity(ScreenDensity density, const RECT* windowPlace);
     LRESULT densityChanged(WPARAM densities, LPARAM suggestedPlace);
     void command(int id);
+    // A drop of files on the window: the first file becomes the source.
+    void takeDroppedFile(HDROP drop);
     // The focused push button's id, as the dialog manager asks for the default button: Enter
     // presses the focused button and nothing else.
     LRESULT defaultButton() const;
 
     bool ShowFileDialog(FileDialogKind kind, std::string_view filter) override;
+    void SetChosenFile(const std::string& path) override;
     void SetCaptionToChosenFile(ControlId label) override;
     std::string PathCaption(ControlId label) const override;
     std::string Text(ControlId textBox) const override;

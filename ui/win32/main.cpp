@@ -22,7 +22,7 @@ void ShowEscapedError(const std::exception_ptr& error) noexcept {
 
 }  // namespace
 
-// The program takes no arguments.
+// The program reads its command line in UTF-16 itself (CommandLineToArgvW).
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     return foldwright::RunReportingEscapes([&] { return foldwright::ui::RunProgram(instance); },
                                            ShowEscapedError);

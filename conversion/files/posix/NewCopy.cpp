@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "conversion/files/posix/KeptAttributes.h"
@@ -133,13 +134,26 @@ bool MountedOnItsOwn(const struct stat& status, const std::string& target) {
     return ::stat(FolderToOpen(target).c_str(), &folder) != 0 || folder.st_dev != status.st_dev;
 }
 
-// A destination that is kept in place: a device, a pipe, a folder; a file with several names,
-// which replacing would split; someone else's file; a file in a folder where the user may write
-// the file but make no new one; a file mounted on its own.
-bool KeptInPlace(const struct stat& status, const std::string& target) {
-    return !S_ISREG(status.st_mode) || status.st_nlink > 1 || !OwnerCanBeKept(status) ||
-           ::faccessat(AT_FDCWD, FolderToOpen(target).c_str(), W_OK | X_OK, AT_EACCESS) != 0 ||
-           MountedOnItsOwn(status, target);
+// Why a destination is kept in place, if it is: a device, a pipe, a folder; a file with several
+// names, which replacing would split; someone else's file; a file in a folder where the user may
+// write the file but make no new one; a file mounted on its own.
+std::optional<InPlaceReason> KeptInPlace(const struct stat& status, const std::string& target) {
+    if (!S_ISREG(status.st_mode)) {
+        return InPlaceReason::NotRegularFile;
+    }
+    if (status.st_nlink > 1) {
+        return InPlaceReason::SeveralNames;
+    }
+    if (!OwnerCanBeKept(status)) {
+        return InPlaceReason::OwnerNotKept;
+    }
+    if (::faccessat(AT_FDCWD, FolderToOpen(target).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        return InPlaceReason::FolderClosed;
+    }
+    if (MountedOnItsOwn(status, target)) {
+        return InPlaceReason::MountedOnItsOwn;
+    }
+    return std::nullopt;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -246,7 +260,8 @@ SystemResult PlanNewCopy(const std::string& path, int destination, NewCopy& copy
         if (::fstat(destination, &status) != 0) {
             return FromErrno();
         }
-        if (KeptInPlace(status, planned.target)) {
+        if (const std::optional<InPlaceReason> reason = KeptInPlace(status, planned.target)) {
+            copy.inPlaceBecause = *reason;
             return Unsupported();
         }
     }

@@ -103,12 +103,15 @@ HANDLE CreateHidden(const std::wstring& hidden, DWORD flags) {
 
 // Whether a new file can be made beside the target: tried, as only the system can tell (the
 // folder's ACL, a read-only medium, a share's rights), with a file that goes when it closes.
-SystemResult TryNewFile(const std::wstring& hidden) {
+SystemResult TryNewFile(const std::wstring& hidden, NewCopy& copy) {
     HANDLE probe = CreateHidden(hidden, FILE_FLAG_DELETE_ON_CLOSE);
     if (probe == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ? Unsupported()
-                                                                            : Failure(error);
+        if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) {
+            copy.inPlaceBecause = InPlaceReason::FolderClosed;
+            return Unsupported();
+        }
+        return Failure(error);
     }
     CloseHandle(probe);
     return Done();
@@ -116,16 +119,21 @@ SystemResult TryNewFile(const std::wstring& hidden) {
 
 // A destination that is kept in place: a device, a pipe, the console; a file with several
 // names, which replacing would split.
-SystemResult CheckReplaceable(HANDLE destination) {
+SystemResult CheckReplaceable(HANDLE destination, NewCopy& copy) {
     if (GetFileType(destination) != FILE_TYPE_DISK) {
+        copy.inPlaceBecause = InPlaceReason::NotRegularFile;
         return Unsupported();
     }
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(destination, &information)) {
         return Failure(GetLastError());
     }
-    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-        information.nNumberOfLinks > 1) {
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        copy.inPlaceBecause = InPlaceReason::NotRegularFile;
+        return Unsupported();
+    }
+    if (information.nNumberOfLinks > 1) {
+        copy.inPlaceBecause = InPlaceReason::SeveralNames;
         return Unsupported();
     }
     return Done();
@@ -226,7 +234,8 @@ SystemResult PlanNewCopy(const std::string& path, HANDLE destination, NewCopy& c
         return Failure(ERROR_FILE_NOT_FOUND);
     }
     if (destination != INVALID_HANDLE_VALUE) {
-        if (const SystemResult replaceable = CheckReplaceable(destination); !replaceable.ok()) {
+        if (const SystemResult replaceable = CheckReplaceable(destination, copy);
+            !replaceable.ok()) {
             return replaceable;
         }
     }
@@ -237,7 +246,7 @@ SystemResult PlanNewCopy(const std::string& path, HANDLE destination, NewCopy& c
     if (!hidden) {
         return Failure(ERROR_NO_UNICODE_TRANSLATION);
     }
-    if (const SystemResult possible = TryNewFile(*hidden); !possible.ok()) {
+    if (const SystemResult possible = TryNewFile(*hidden, copy); !possible.ok()) {
         return possible;
     }
     copy = std::move(planned);

@@ -48,8 +48,9 @@ HANDLE Inheritable(const fs::path& path, DWORD access, DWORD disposition) {
 class Cli : public ::testing::Test {
 protected:
     // Runs the converter on `arguments` with `input` on standard input, both output streams
-    // going to files.
-    Finished run(const std::vector<std::wstring>& arguments, const std::string& input = "") {
+    // going to files, in `directory` (the test's own when empty).
+    Finished run(const std::vector<std::wstring>& arguments, const std::string& input = "",
+                 const fs::path& directory = {}) {
         const fs::path in = folder.path() / "stdin.bin";
         const fs::path out = folder.path() / "stdout.bin";
         const fs::path err = folder.path() / "stderr.bin";
@@ -66,8 +67,8 @@ protected:
         startup.hStdError = Inheritable(err, GENERIC_WRITE, CREATE_ALWAYS);
         PROCESS_INFORMATION process{};
         Finished result;
-        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                           &startup, &process)) {
+        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                           directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
             EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
             GetExitCodeProcess(process.hProcess, &result.status);
             CloseHandle(process.hThread);
@@ -198,6 +199,54 @@ TEST_F(Cli, RefusalsAndFailuresGiveStatusOneAndWrongUsageTwo) {
     EXPECT_EQ(version.status, 0U);
     EXPECT_TRUE(version.out.starts_with("foldwright-cli (Foldwright) 1.00\n")) << version.out;
     EXPECT_EQ(ReadFile(folder.file("in.txt")), "keep");
+}
+
+// --- In place --------------------------------------------------------------------------------
+
+std::vector<fs::path> HiddenCopies(const fs::path& folder);
+
+// The command prompt hands "*.txt" over as typed: the converter expands it itself, in the
+// operand's folder, letter case aside, and a pattern that matches nothing is refused by name.
+TEST_F(Cli, ExpandsPatternsInPlaceAndRefusesOneThatMatchesNothing) {
+    const fs::path files = folder.path() / "files";
+    fs::create_directory(files);
+    const auto put = [&](const char* name, const std::string& bytes) {
+        std::ofstream(files / name, std::ios::binary) << bytes;
+    };
+    put("a.txt", "one two three\r\n");
+    put("B.TXT", "four five six\n");
+    put("c.Txt", "seven\r\n");
+    put("d.md", "eight nine ten\n");
+    put("e.txt.bak", "eleven twelve\n");
+    const Finished converted = run({L"-i", L"-y", L"-w", L"5", L"*.txt"}, "", files);
+    EXPECT_EQ(converted.status, 0U) << converted.err;
+    EXPECT_EQ(converted.err, "");
+    EXPECT_EQ(ReadFile(files / "a.txt"), "one\r\ntwo\r\nthree\r\n");
+    EXPECT_EQ(ReadFile(files / "B.TXT"), "four\nfive\nsix\n");
+    EXPECT_EQ(ReadFile(files / "c.Txt"), "seven\r\n");
+    EXPECT_EQ(ReadFile(files / "d.md"), "eight nine ten\n");
+    EXPECT_EQ(ReadFile(files / "e.txt.bak"), "eleven twelve\n");
+
+    const Finished unmatched = run({L"-i", L"-y", L"-w", L"5", L"*.rst", L"?.md"}, "", files);
+    EXPECT_EQ(unmatched.status, 1U);
+    EXPECT_EQ(unmatched.err, "foldwright-cli: No file matches \"*.rst\".\r\n");
+    EXPECT_EQ(ReadFile(files / "d.md"), "eight\nnine\nten\n");
+    EXPECT_TRUE(HiddenCopies(files).empty());
+}
+
+// ReplaceFileW replaces a file that the converter itself read; one with a second name could
+// only be written where it stands, and is refused with its reason.
+TEST_F(Cli, ReplacesFilesInPlaceAndRefusesOneWithASecondName) {
+    const std::wstring linked = WideFromUtf8(folder.write("linked.txt", "one two three\r\n"));
+    ASSERT_TRUE(CreateHardLinkW(path("second.txt").c_str(), linked.c_str(), nullptr));
+    const std::wstring plain = WideFromUtf8(folder.write("plain.txt", "one two three\r\n"));
+    const Finished result = run({L"-i", L"-y", L"-w", L"5", linked, plain});
+    EXPECT_EQ(result.status, 1U);
+    EXPECT_EQ(result.err, "foldwright-cli: The file \"" + folder.file("linked.txt") +
+                              "\" can not be converted in place: it has more than one name (hard "
+                              "links), which a new copy would part. Nothing was changed.\r\n");
+    EXPECT_EQ(ReadFile(folder.file("linked.txt")), "one two three\r\n");
+    EXPECT_EQ(ReadFile(folder.file("plain.txt")), "one\r\ntwo\r\nthree\r\n");
 }
 
 std::vector<fs::path> HiddenCopies(const fs::path& folder) {

@@ -31,9 +31,16 @@ if(NOT executable EQUAL 0)
 endif()
 
 file(STRINGS "${PREFIX}/share/applications/${APPLICATION_ID}.desktop" entry)
-foreach(line "Exec=foldwright" "Icon=${APPLICATION_ID}" "StartupWMClass=Foldwright")
+foreach(line "Exec=foldwright %f" "Icon=${APPLICATION_ID}" "StartupWMClass=Foldwright")
     if(NOT line IN_LIST entry)
         message(FATAL_ERROR "the desktop entry lacks ${line}")
+    endif()
+endforeach()
+# A file handed over by "Open with" becomes the source; no MimeType key, so that no desktop
+# makes the converter the default program for text files.
+foreach(line IN LISTS entry)
+    if(line MATCHES "^MimeType=")
+        message(FATAL_ERROR "the desktop entry names file types: ${line}")
     endif()
 endforeach()
 file(READ "${PREFIX}/share/metainfo/${APPLICATION_ID}.metainfo.xml" metainfo)

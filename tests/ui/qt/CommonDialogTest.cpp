@@ -16,6 +16,7 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/ui/qt/FakeFileDialog.h"
 #include "tests/ui/qt/ModalWidget.h"
+#include "ui/ApplicationText.h"
 #include "ui/qt/PlatformFileDialog.h"
 
 namespace foldwright {
@@ -129,29 +130,34 @@ QStringList ShownTypes(QFileDialog& dialog) {
     return shown;
 }
 
-TEST_F(RealDialog, OpenStartsEmptyThenProposesTheLastFileAndListsOnlyTextFiles) {
+TEST_F(RealDialog, OpenStartsEmptyThenProposesTheLastFileAndListsTextFilesFirst) {
     folder.write("a.txt", "");
     folder.write("b.log", "");
     folder.write("c.txt", "");
     folder.write("D.TXT", "");
     folder.write("e.Txt", "");
     folder.write("f.txt.log", "");
-    CD.Filter = "Text Files (*.txt)|*.txt";
+    CD.Filter = QString::fromUtf8(ui::TextFileFilter.data(),
+                                  static_cast<qsizetype>(ui::TextFileFilter.size()));
 
     QString firstProposal;
     QStringList firstFilters;
     QStringList shownTypes;
+    QString selectedType;
     WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
         firstProposal = ProposedName(dialog);
         firstFilters = dialog.nameFilters();
         shownTypes = ShownTypes(dialog);
+        selectedType = dialog.selectedNameFilter();
         TypeAndAccept(dialog, path("a.txt"));
     });
     ASSERT_TRUE(CD.ShowOpen());
     EXPECT_TRUE(firstProposal.isEmpty());
     // The patterns to match, in the last parentheses, are what the GTK dialog takes too.
-    EXPECT_EQ(firstFilters, QStringList{"Text Files (*.txt) (*.txt *.[tT][xX][tT])"});
-    EXPECT_EQ(shownTypes, QStringList{"Text Files (*.txt)"});
+    EXPECT_EQ(firstFilters,
+              (QStringList{"Text Files (*.txt) (*.txt *.[tT][xX][tT])", "All Files (*) (*)"}));
+    EXPECT_EQ(shownTypes, (QStringList{"Text Files (*.txt)", "All Files (*)"}));
+    EXPECT_EQ(selectedType, "Text Files (*.txt)") << "text files are selected";
     EXPECT_EQ(CD.FileName(), path("a.txt"));
 
     QString folderShown;

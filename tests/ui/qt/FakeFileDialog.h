@@ -32,6 +32,14 @@ public:
         });
     }
 
+    // While the dialog stands open, `meanwhile` runs; then the user cancels.
+    void cancelAfter(std::function<void()> meanwhile) {
+        answers_.emplace_back([meanwhile = std::move(meanwhile)](const ui::FileDialogRequest&) {
+            meanwhile();
+            return std::optional<QString>();
+        });
+    }
+
     ui::FileDialogRunner runner() {
         return [this](QWidget*, const ui::FileDialogRequest& request) -> std::optional<QString> {
             requests.push_back(request);

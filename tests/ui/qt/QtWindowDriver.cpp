@@ -1,8 +1,13 @@
 // The shared command tests on the Qt window.
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,11 +27,58 @@ public:
 
     void click(ui::ControlId id) override { QTest::mouseClick(&control(id), Qt::LeftButton); }
 
+    // The whole path of a path label is what the button beside it gives screen readers.
     std::string caption(ui::ControlId id) override {
+        if (id == ui::ControlId::lblSource || id == ui::ControlId::lblSave) {
+            return spokenPath(id);
+        }
         if (auto* label = qobject_cast<QLabel*>(&control(id))) {
             return label->text().toStdString();
         }
         return lineEdit(id).text().toStdString();
+    }
+
+    std::string shown(ui::ControlId label) override {
+        return qobject_cast<QLabel*>(&control(label))->text().toStdString();
+    }
+
+    std::string toolTip(ui::ControlId label) override {
+        return control(label).toolTip().toStdString();
+    }
+
+    std::string spokenPath(ui::ControlId label) override {
+        for (const ui::PathChoice& choice : ui::PathChoices) {
+            if (choice.label == label) {
+                return control(choice.button).accessibleDescription().toStdString();
+            }
+        }
+        throw std::runtime_error("not a path label");
+    }
+
+    bool handOver(const std::string& path) override {
+        return window_.TakeSource(QString::fromStdString(path));
+    }
+
+    bool acceptsDrops() override { return window_.acceptDrops(); }
+
+    // As the desktop delivers a drop: the drag enters, and the drop follows where it was
+    // accepted.
+    void drop(const std::vector<std::string>& paths) override {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& path : paths) {
+            urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
+        }
+        data.setUrls(urls);
+        const QPointF centre(window_.width() / 2.0, window_.height() / 2.0);
+        QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&window_, &enter);
+        if (!enter.isAccepted()) {
+            return;
+        }
+        QDropEvent dropped(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window_, &dropped);
     }
 
     void setText(ui::ControlId id, const std::string& text) override {
@@ -36,6 +88,9 @@ public:
     void choose(const std::string& path) override { dialogs_.choose(QString::fromStdString(path)); }
     void cancel() override { dialogs_.cancel(); }
     void acceptProposed() override { dialogs_.acceptProposed(); }
+    void dropWhileOpen(const std::vector<std::string>& paths) override {
+        dialogs_.cancelAfter([this, paths] { drop(paths); });
+    }
 
     std::vector<DialogShown> dialogsShown() override {
         std::vector<DialogShown> shown;

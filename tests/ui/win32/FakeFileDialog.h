@@ -30,6 +30,14 @@ public:
             [](const ui::FileDialogRequest& request) { return request.fileName; });
     }
 
+    // While the dialog stands open, `meanwhile` runs; then the user cancels.
+    void cancelAfter(std::function<void()> meanwhile) {
+        answers_.emplace_back([meanwhile = std::move(meanwhile)](const ui::FileDialogRequest&) {
+            meanwhile();
+            return std::optional<std::wstring>();
+        });
+    }
+
     ui::FileDialogRunner runner() {
         return [this](HWND owner, const ui::FileDialogRequest& request) {
             requests.push_back(request);

@@ -7,6 +7,8 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/ui/win32/WindowFixture.h"
 #include "ui/Design.h"
+#include "ui/PathRoom.h"
+#include "ui/win32/ScreenDensity.h"
 
 namespace foldwright {
 namespace {
@@ -49,16 +51,54 @@ TEST_F(CommandsOnWin32, BothDialogsStandOverTheWindow) {
     EXPECT_EQ(dialogs.owners, (std::vector<HWND>{window.handle(), window.handle()}));
 }
 
-TEST_F(CommandsOnWin32, BothDialogsListTextFiles) {
+TEST_F(CommandsOnWin32, BothDialogsListTextFilesThenAllFiles) {
     dialogs.cancel();
     dialogs.cancel();
     click("cmdSource");
     click("cmdSave");
     ASSERT_EQ(dialogs.requests.size(), 2U);
-    const std::wstring filter(L"Text Files (*.txt)\0*.txt\0\0", 26);
+    const std::wstring filter(L"Text Files (*.txt)\0*.txt\0All Files (*.*)\0*.*\0\0", 46);
     for (const auto& request : dialogs.requests) {
         EXPECT_EQ(request.filter, filter);
     }
+}
+
+// Whether anything but the white background is drawn in the window's columns [from, to) of the
+// rows of `label`.
+bool DrawnBetween(HWND window, HWND label, LONG from, LONG to) {
+    RECT place{};
+    GetWindowRect(label, &place);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    GdiFlush();
+    HDC context = GetDC(window);
+    bool drawn = false;
+    for (LONG row = place.top; row < place.bottom; ++row) {
+        for (LONG column = from; column < to; ++column) {
+            drawn = drawn || GetPixel(context, column, row) != RGB(255, 255, 255);
+        }
+    }
+    ReleaseDC(window, context);
+    return drawn;
+}
+
+// The elided path is what is drawn: up to the label's room and not past it, where the whole
+// path would run on to the window's edge.
+TEST_F(CommandsOnWin32, ALongPathIsDrawnElidedWithinItsRoom) {
+    show();
+    HWND label = control("lblSource");
+    RECT place{};
+    GetWindowRect(label, &place);
+    MapWindowPoints(nullptr, window.handle(), reinterpret_cast<POINT*>(&place), 2);
+    RECT client{};
+    GetClientRect(window.handle(), &client);
+    const LONG roomEnd = place.left + ui::TwipsToPixels(ui::PathRoom(ui::ControlId::lblSource),
+                                                        ui::CurrentScreenDensity().pixelsPerInchX);
+    dialogs.choose(path(std::string(40, 'a') + "\\" + std::string(60, 'b') + "\\name.txt"));
+    click("cmdSource");
+    EXPECT_TRUE(DrawnBetween(window.handle(), label, place.left, roomEnd));
+    EXPECT_FALSE(DrawnBetween(window.handle(), label, roomEnd, client.right));
 }
 
 // Records the cursor that each message box is shown with.

@@ -1,10 +1,14 @@
 #!/usr/bin/python3
 """Starts the window and reads it as a screen reader does, through at-spi: the line-width box
 by its name and text, and each file button by its name and the path label that it is related
-to. Runs on an X server and a D-Bus session bus of its own (check-accessibility gives both).
+to; then once more, started with a file named relative to its folder, which the source button
+reads as a full path. Runs on an X server and a D-Bus session bus of its own (check-accessibility
+gives both).
    read-window.py PROGRAM"""
+import os
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -51,7 +55,20 @@ def related(accessible, relation_type):
 
 def main():
     program = sys.argv[1]
-    window = subprocess.Popen([program])
+    failures = read_window([program], {"Select source file": "(None)", "Set save file": "(None)"})
+    with tempfile.TemporaryDirectory() as folder:
+        source = os.path.join(os.path.realpath(folder), "notes.txt")
+        failures += read_window([program, "notes.txt", "other.txt"],
+                                {"Select source file": source, "Set save file": "(None)"},
+                                folder)
+    for failure in failures:
+        print(f"read-window: {failure}", file=sys.stderr)
+    return 1 if failures else 0
+
+
+def read_window(command, paths, folder=None):
+    """Starts the window and reads it; `paths` gives the path each file button should read."""
+    window = subprocess.Popen(command, cwd=folder)
     failures = []
     try:
         deadline = time.monotonic() + TIMEOUT
@@ -62,8 +79,7 @@ def main():
                 frame = None
                 time.sleep(0.2)
         if frame is None:
-            print("read-window: the window did not appear on the accessibility bus", file=sys.stderr)
-            return 1
+            return ["the window did not appear on the accessibility bus"]
 
         box = find(frame, pyatspi.ROLE_TEXT)
         if box is None:
@@ -74,19 +90,19 @@ def main():
             if reading != "Line width (in characters): 70":
                 failures.append(f"the line-width box reads {reading!r}")
 
-        for button_name in ("Select source file", "Set save file"):
+        for button_name, path in paths.items():
             button = find(frame, pyatspi.ROLE_PUSH_BUTTON, button_name)
             if button is None:
                 failures.append(f"no button {button_name!r}")
                 continue
             reading = f"{button.name}, {button.description}"
             print(f"button: {reading!r}")
-            if reading != f"{button_name}, (None)":
+            if reading != f"{button_name}, {path}":
                 failures.append(f"the button reads {reading!r}")
             labels = related(button, pyatspi.RELATION_CONTROLLER_FOR)
             names = [label.name for label in labels if label.getRole() == pyatspi.ROLE_LABEL]
             print(f"  controls: {names!r}")
-            if names != ["(None)"]:
+            if names != [path]:
                 failures.append(f"{button_name!r} controls {names!r}, not its path label")
     finally:
         window.terminate()
@@ -95,9 +111,7 @@ def main():
         except subprocess.TimeoutExpired:
             window.kill()
             window.wait()
-    for failure in failures:
-        print(f"read-window: {failure}", file=sys.stderr)
-    return 1 if failures else 0
+    return failures
 
 
 if __name__ == "__main__":
