@@ -32,8 +32,8 @@ struct CommandLine {
     FileName destination = FileName::StandardStream();
     std::string widthText = "70";
     LineEnding lineEnding = NativeLineEnding;
-    TextMeasure measure{};         // --count, --tab-width, --ambiguous, --prefix, --cjk-breaks
     bool lineEndingGiven = false;  // --line-ending was given: in place, it overrides the file's own
+    TextMeasure measure;           // --count, --tab-width, --ambiguous, --prefix, --cjk-breaks
     // -i: every operand is a FILE converted onto itself; `source` and `destination` are unused.
     bool inPlace = false;
     std::vector<FileName> files;

@@ -104,6 +104,9 @@ public:
                 takePlainAscii(plain);
                 continue;
             }
+            if (takeLoneClusters(p, have)) {
+                continue;
+            }
             const std::size_t length = CommonSequenceLength(p, have);
             const char32_t c = Decode(p, length);
             const unicode::CharacterProperties properties =
@@ -280,6 +283,58 @@ private:
     }
 
     static bool IsPrintableAscii(char c) { return c > ' ' && c < 0x7F; }
+
+    // Code points that no rule joins to another, such as Chinese characters and most letters
+    // without accents, each a cluster of its own when the code point after it is one too (or
+    // ASCII): taken in a run, without the state of a cluster. The last of the run is left to
+    // the code point after it, which may join it.
+    static bool IsLone(unicode::CharacterProperties properties) {
+        return properties.graphemeBreak() == unicode::GraphemeBreak::Other &&
+               !properties.extendedPictographic();
+    }
+
+    bool takeLoneClusters(const char* p, std::size_t have) {
+        if (!columns_ || breaks_ != nullptr || !boundaries_.breaksBeforeOther() ||
+            next_ - lineStart_ < prefix_.length) {
+            return false;
+        }
+        std::size_t length = CommonSequenceLength(p, have);
+        unicode::CharacterProperties properties = unicode::PropertiesOf(Decode(p, length));
+        if (length == 1 || !IsLone(properties)) {
+            return false;
+        }
+        std::size_t taken = 0;
+        std::uint32_t columns = 0;
+        while (taken + length + LongestCharacter <= have && taken < limits_.clusterBytes) {
+            const char* after = p + taken + length;
+            unicode::CharacterProperties next = StrayByte;
+            std::size_t nextLength = 1;
+            if (static_cast<unsigned char>(*after) >= 0x80) {
+                nextLength = CommonSequenceLength(after, have - taken - length);
+                next = unicode::PropertiesOf(Decode(after, nextLength));
+                if (nextLength == 1 || !IsLone(next)) {
+                    break;  // it may join this one
+                }
+            }
+            columns += CodePointWidth(properties, wide());
+            taken += length;
+            if (nextLength == 1) {
+                break;  // ASCII, which the steps for it take
+            }
+            length = nextLength;
+            properties = next;
+        }
+        if (taken == 0) {
+            return false;
+        }
+        if (inCluster_) {
+            completeCluster();
+        }
+        addPlain(next_, static_cast<std::uint32_t>(taken), columns, false);
+        boundaries_.passOther();
+        next_ += taken;
+        return true;
+    }
 
     void takePlainAscii(std::size_t count) {
         if (inCluster_) {

@@ -11,11 +11,11 @@ namespace foldwright {
 namespace {
 
 // The end of the last whole line in bytes [0, size), just after its terminator; 0 if none. A CR
-// at the very end is no whole line's end unless the source ends there, since an LF may follow.
-std::size_t LastLineEnd(const char* bytes, std::size_t size, bool sourceEnds) {
+// at the very end is no whole line's end, since an LF may follow.
+std::size_t LastLineEnd(const char* bytes, std::size_t size) {
     for (std::size_t i = size; i > 0; --i) {
         const char c = bytes[i - 1];
-        if (c == '\n' || (c == '\r' && (i < size || sourceEnds))) {
+        if (c == '\n' || (c == '\r' && i < size)) {
             return i;
         }
     }
@@ -54,7 +54,7 @@ std::size_t FirstNotPlain(const char* bytes, std::size_t size) {
 
 // The end of the line that starts at `from`, just after its terminator; 0 when it is not whole
 // in [from, size).
-std::size_t LineEnd(const char* bytes, std::size_t from, std::size_t size, bool sourceEnds) {
+std::size_t LineEnd(const char* bytes, std::size_t from, std::size_t size) {
     const char* end = bytes + size;
     const char* terminator =
         std::find_if(bytes + from, end, [](char c) { return c == '\r' || c == '\n'; });
@@ -66,17 +66,17 @@ std::size_t LineEnd(const char* bytes, std::size_t from, std::size_t size, bool 
         return at + 1;
     }
     if (at + 1 == size) {
-        return sourceEnds ? size : 0;
+        return 0;
     }
     return bytes[at + 1] == '\n' ? at + 2 : at + 1;
 }
 
 // Where the lines in [0, size) that are not plain end: at the start of the first whole plain
 // line after the first line, or after the last whole line; 0 when the first is not whole.
-std::size_t NextPlainLine(const char* bytes, std::size_t size, bool sourceEnds) {
-    std::size_t end = LineEnd(bytes, 0, size, sourceEnds);
+std::size_t NextPlainLine(const char* bytes, std::size_t size) {
+    std::size_t end = LineEnd(bytes, 0, size);
     while (end != 0 && end < size) {
-        const std::size_t next = LineEnd(bytes, end, size, sourceEnds);
+        const std::size_t next = LineEnd(bytes, end, size);
         if (next == 0) {
             break;
         }
@@ -90,15 +90,17 @@ std::size_t NextPlainLine(const char* bytes, std::size_t size, bool sourceEnds) 
 
 }  // namespace
 
+// Looks only at what is buffered, reading when nothing is: a pipe's reader must not wait for
+// more than the line it has begun, so that the pieces cut from it go out while it waits. A CR
+// at the end is no line's end yet; the stretch to that line's end reads on to know.
 bool PlainStretches::next() {
-    const std::size_t size = outer_.require(lookAhead_);
-    if (size == 0) {
+    if (outer_.available() == 0 && !outer_.readMore()) {
         return false;
     }
+    const std::size_t size = std::min(outer_.available(), lookAhead_);
     const char* bytes = outer_.begin();
-    const bool sourceEnds = size < lookAhead_;
     const std::size_t notPlain = FirstNotPlain(bytes, size);
-    const std::size_t plainEnd = LastLineEnd(bytes, notPlain, sourceEnds && notPlain == size);
+    const std::size_t plainEnd = LastLineEnd(bytes, notPlain);
     toLineEnd_ = false;
     if (plainEnd > 0) {
         plain_ = true;
@@ -108,7 +110,7 @@ bool PlainStretches::next() {
     // The first line is not plain, or not whole here: up to the next whole plain line, or to the
     // first line's end, however far.
     plain_ = false;
-    const std::size_t wholeEnd = NextPlainLine(bytes, size, sourceEnds);
+    const std::size_t wholeEnd = NextPlainLine(bytes, size);
     toLineEnd_ = wholeEnd == 0;
     end_ = outer_.position() + wholeEnd;
     return true;

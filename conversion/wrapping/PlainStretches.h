@@ -27,8 +27,8 @@ inline bool IsPlainLineByte(char c) {
 // then pauses (a read gives 0) until the next is asked for.
 class PlainStretches final : public ByteSource {
 public:
-    // How far ahead a stretch is looked for: a longer line, or a plain line after as many bytes
-    // that are not, waits for the next stretch.
+    // How far ahead, at most, in what is buffered, a stretch is looked for: a longer line, or a
+    // plain line after as many bytes that are not, waits for the next stretch.
     static constexpr std::size_t DefaultLookAhead = std::size_t{1} << 20;
 
     explicit PlainStretches(TextReader& outer, std::size_t lookAhead = DefaultLookAhead)

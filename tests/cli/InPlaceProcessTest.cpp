@@ -96,6 +96,21 @@ TEST_F(InPlace, WrapsTheLongFilesKeepsTheirLineEndsAndLeavesAWrappedOneAsItWas) 
     EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.txt", "c.txt"})) << "a copy was left";
 }
 
+// The measure reaches every file: in columns a wide character counts two, and a file that fits
+// in columns is left as it was.
+TEST_F(InPlace, MeasuresEachFileAsTheOptionsSay) {
+    const std::string wide = Put("wide.txt", "\u4E2D\u6587\u4E2D\u6587\u4E2D \u6587\u5B57\n");
+    const std::string fits = Put("fits.txt", "e\u0301e\u0301e\u0301 e\u0301\n");
+    const Identity before = IdentityOf(fits);
+
+    const Finished finished =
+        Run({"-i", "-y", "-w", "10", "--count=columns", "wide.txt", "fits.txt"});
+
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(ReadFile(wide), "\u4E2D\u6587\u4E2D\u6587\u4E2D\n\u6587\u5B57\n");
+    EXPECT_TRUE(SameIdentity(IdentityOf(fits), before)) << "the file that fits was written";
+}
+
 // --- The file's own line end, and what else counts as a change --------------------------------
 
 struct EndingCase {

@@ -11,6 +11,7 @@
 
 #include "conversion/RunConversion.h"
 #include "tests/support/RecordingMessageBoxService.h"
+#include "tests/support/ReferenceMeasuredWrap.h"
 #include "tests/support/ReferenceWrap.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WritingWays.h"
@@ -51,6 +52,9 @@ bool Receive(int fd, const std::string& expected) {
 // source a line at a time and reads what comes out.
 class SlowReader : public ::testing::TestWithParam<WritingThreadChoice> {
 protected:
+    // How the conversion measures: as the window does here, in columns below.
+    virtual TextMeasure measure() const { return {}; }
+
     void SetUp() override {
         ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
         ASSERT_EQ(::mkfifo(destination.c_str(), 0600), 0);
@@ -58,7 +62,10 @@ protected:
         output = ::open(destination.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(output, 0);
         conversion = std::thread([this] {
-            result = RunConversion({.source = source, .destination = destination, .width = 20},
+            result = RunConversion({.source = source,
+                                    .destination = destination,
+                                    .width = 20,
+                                    .measure = measure()},
                                    {.messageBox = messages, .writingThread = GetParam()})
                          .outcome;
         });
@@ -154,6 +161,48 @@ TEST_P(SlowReader, GetsThePiecesOfAnUnfinishedLineBeforeItsRestComes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, SlowReader, testing::WritingWays(), testing::NameOfWritingWay());
+
+class SlowReaderInColumns : public SlowReader {
+protected:
+    TextMeasure measure() const override { return {.count = Count::Columns}; }
+};
+
+// The slower path that measures every character keeps the pace of its source as well: each
+// line as it comes, and the pieces of a line that has not ended while the rest waits.
+TEST_P(SlowReaderInColumns, GetsEachLineAndPieceAsItComes) {
+    const TextMeasure columns = measure();
+    const std::vector<std::string> lines = {
+        "\u4E2D\u6587\u4E2D\u6587\u4E2D\u6587\u4E2D\u6587 \u6587\u5B57\n",
+        "> > a quoted line that is too long\r\n",
+        "plain ASCII that fits\n",
+    };
+    std::size_t done = 0;
+    for (const std::string& line : lines) {
+        Send(line);
+        const std::string expected = testing::ReferenceMeasuredWrap(sent, 20, columns).output;
+        ASSERT_TRUE(Receive(output, expected.substr(done))) << "after " << line;
+        done = expected.size();
+    }
+    std::string words;
+    for (int i = 0; words.size() < 300; ++i) {
+        words += "\u00E9t\u00E9" + std::to_string(i) + " ";
+    }
+    Send(words);
+    const std::string early =
+        testing::ReferenceMeasuredWrap(sent.substr(0, sent.size() - 100), 20, columns).output;
+    const std::size_t settled = early.rfind("\r\n", early.size() - 3) + 2;
+    ASSERT_TRUE(Receive(output, early.substr(done, settled - done)));
+    Send("and its end\n");
+    ::close(input);
+    input = -1;
+    ASSERT_TRUE(
+        Receive(output, testing::ReferenceMeasuredWrap(sent, 20, columns).output.substr(settled)));
+    conversion.join();
+    EXPECT_EQ(result, ConversionOutcome::Converted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, SlowReaderInColumns, testing::WritingWays(),
+                         testing::NameOfWritingWay());
 
 }  // namespace
 }  // namespace foldwright
