@@ -298,6 +298,8 @@ const std::vector<std::string> Pieces = {
     "\xF0\x9F\x87\xAF", "\xF0\x9F\x8F\xBD", "\xE1\x84\x80", "\xE1\x85\xA1", "\xE1\x86\xA8",
     "\xEA\xB0\x80", "\xE2\x80\x8B", "\xC2\xAD", "\x80", "\xC3", "\xFF", "\xEF\xBB\xBF",
     "> ", ">", "// ", "# ", "-- ", "; ", "% ", "- ", "* ", "\xE2\x80\xA2 ", "12. ", "3) ",
+    // runs of ASCII long enough to be wrapped in place, with and without blanks
+    "the quick brown fox jumps over", "abcdefghijklmnopqrs",
 };
 // clang-format on
 
