@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,9 @@ public:
                 const bool crLf = *p == '\r' && have > 1 && p[1] == '\n';
                 endLine();
                 next_ += crLf ? 2 : 1;
+                continue;
+            }
+            if (wrapAscii(p, have)) {
                 continue;
             }
             if (const std::size_t plain = plainAsciiAt(p, have); plain > 0) {
@@ -283,6 +287,134 @@ private:
     }
 
     static bool IsPrintableAscii(char c) { return c > ' ' && c < 0x7F; }
+
+    // A run of printable ASCII and blanks, each a unit of one column, wrapped by the rule in
+    // place, with the one place to break that matters (the last blank) in locals instead of
+    // units; only from where nothing is held back, past the prefix, without a finder of breaks.
+    // What is held at its end becomes units again: the blank and the text after it.
+    bool wrapAscii(const char* p, std::size_t have) {
+        if (breaks_ != nullptr || next_ - lineStart_ < prefix_.length ||
+            (inCluster_ && !boundaries_.breaksBeforeOther())) {
+            return false;
+        }
+        std::size_t end = 0;
+        while (end + 1 < have && p[end] >= ' ' && p[end] < 0x7F &&
+               static_cast<unsigned char>(p[end + 1]) < 0x80) {
+            ++end;
+        }
+        if (end < 16) {
+            return false;  // a few bytes: the unit steps cost less than the set-up
+        }
+        // What the steps hold is measured now rather than at the next unit, which the rule does
+        // not tell apart.
+        if (inCluster_) {
+            completeCluster();
+        }
+        flushPlain();
+        const std::uint64_t from = next_;
+        std::uint64_t emitted = from;  // bytes before it are written, or in the run
+        std::uint64_t blank = 0;
+        bool hasBlank = false;
+        if (units_.size() != head_) {
+            if (!heldAsAscii()) {
+                return false;
+            }
+            // A blank where the piece may break and text a column a byte after it: what the
+            // locals below hold.
+            blank = emitted = queueStart_;
+            hasBlank = true;
+            units_.clear();
+            head_ = processed_ = 0;
+            hasCandidate_ = false;
+            queueStart_ = queueEnd_ = next_;
+        }
+        textStarted_ = true;
+        // A blank at a time, and the word up to the next blank in one step, found by memchr.
+        for (std::size_t i = 0; i < end;) {
+            const std::uint64_t at = from + i;
+            if (p[i] == ' ') {
+                ++i;
+                emit(emitted, at);
+                if (overlong_) {
+                    newPiece();  // the piece ran to here; the blank is dropped
+                    emitted = at + 1;
+                    continue;
+                }
+                emitted = blank = at;
+                hasBlank = true;
+                if (++column_ > width_) {
+                    newPiece();  // the cut at this blank, whose text before it fits
+                    emitted = at + 1;
+                    hasBlank = false;
+                }
+                continue;
+            }
+            const void* space = std::memchr(p + i, ' ', end - i);
+            const std::size_t wordEnd =
+                space != nullptr ? static_cast<std::size_t>(static_cast<const char*>(space) - p)
+                                 : end;
+            column_ += wordEnd - i;
+            i = wordEnd;
+            if (overlong_ || column_ <= width_) {
+                continue;
+            }
+            if (hasBlank) {
+                // The cut at the last blank; the text after it starts the next piece.
+                newPiece();
+                emitted = blank + 1;
+                column_ += from + wordEnd - emitted;
+                hasBlank = false;
+                if (column_ <= width_) {
+                    continue;
+                }
+            }
+            ++result_.overlongLines;
+            overlong_ = true;
+        }
+        const std::uint64_t to = from + end;
+        if (hasBlank) {
+            // Held as units already measured, as the steps hold them: the blank where the
+            // piece may break, then the text after it.
+            const auto after = static_cast<std::uint32_t>(to - blank - 1);
+            units_.push_back({1, 1, true, false, false, false});
+            if (after > 0) {
+                units_.push_back({after, after, false, false, false, false});
+            }
+            processed_ = units_.size();
+            queueStart_ = blank;
+            queueEnd_ = to;
+            hasCandidate_ = true;
+            candidateBlank_ = true;
+        } else {
+            emit(emitted, to);
+        }
+        boundaries_.passOther();
+        next_ = to;
+        return true;
+    }
+
+    // Whether what is held is a blank where the piece may break, then units of as many columns
+    // as bytes, no tab among them, up to the next byte.
+    bool heldAsAscii() const {
+        if (!hasCandidate_ || !candidateBlank_ || queueEnd_ != next_ ||
+            processed_ != units_.size()) {
+            return false;
+        }
+        for (std::size_t i = head_ + 1; i < units_.size(); ++i) {
+            if (units_[i].tab || units_[i].columns != units_[i].bytes) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Ends the written line and starts a continuation line with the carried prefix.
+    void newPiece() {
+        writeLineEnd();
+        destination_.write(prefix_.carried.data(), prefix_.carried.size());
+        startPiece(carriedColumns_);
+        textStarted_ = true;
+    }
 
     // Code points that no rule joins to another, such as Chinese characters and most letters
     // without accents, each a cluster of its own when the code point after it is one too (or

@@ -361,6 +361,8 @@ const std::vector<std::string> Pieces = {
     "\xEA\xB0\x80", "\xE2\x80\x8B", "\xC2\xAD", "\x80", "\xC3", "\xFF", "\xEF\xBB\xBF",
     "> ", ">", "// ", "# ", "-- ", "; ", "% ", "- ", "* ", "\xE2\x80\xA2 ", "12. ", "3) ",
     "日本", "の", "、", "。", "「", "」", "ゃ", "ー", "\xE3\x80\x80", "（", "Ａ", "$", "/",
+    // runs of ASCII long enough to be wrapped in place, with and without blanks
+    "the quick brown fox jumps over", "abcdefghijklmnopqrs",
 };
 // clang-format on
 
