@@ -215,12 +215,12 @@ private:
             return;
         }
         const std::size_t limit = LongestCharacter * static_cast<std::size_t>(width_ / 2 + 2);
-        std::string_view bytes(at(next_), ahead());
+        std::string_view bytes(at(next_), std::min(ahead(), limit));
         if (bytes.find_first_of("\r\n") == std::string_view::npos && bytes.size() < limit) {
             const std::size_t have = readAhead(limit);  // which may move the buffer
-            bytes = std::string_view(at(next_), have);
+            bytes = std::string_view(at(next_), std::min(have, limit));
         }
-        bytes = bytes.substr(0, std::min(bytes.find_first_of("\r\n"), limit));
+        bytes = bytes.substr(0, bytes.find_first_of("\r\n"));
         LinePrefix found = FindLinePrefix(bytes, measure_.prefix);
         const std::string_view bullet = bytes.substr(found.bulletAt, found.bulletLength);
         found.carried.append(static_cast<std::size_t>(measureText(bullet, 0)), ' ');
