@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "conversion/unicode/CharacterProperties.h"
+#include "conversion/wrapping/CodePoint.h"
+#include "conversion/wrapping/Utf8.h"
+
 namespace foldwright {
 
 namespace {
@@ -83,9 +87,22 @@ std::size_t Bullet(std::string_view line, std::size_t at) {
     return length == 0 ? 0 : length + 1;
 }
 
-}  // namespace
+// Whether the character at `at` belongs to the cluster of the one before it (a mark, a joiner).
+bool JoinsTheOneBefore(std::string_view line, std::size_t at) {
+    if (at == 0 || at >= line.size()) {
+        return false;
+    }
+    const std::size_t length = CharLength(line.data() + at, line.data() + line.size());
+    if (length == 1 && static_cast<unsigned char>(line[at]) >= 0x80) {
+        return false;  // a stray byte is a unit of its own
+    }
+    using enum unicode::GraphemeBreak;
+    const unicode::GraphemeBreak property =
+        unicode::PropertiesOf(CodePoint(line.substr(at, length))).graphemeBreak();
+    return property == Extend || property == ZWJ || property == SpacingMark;
+}
 
-LinePrefix FindLinePrefix(std::string_view line, Prefix kind) {
+LinePrefix FindCharacterPrefix(std::string_view line, Prefix kind) {
     LinePrefix prefix;
     if (kind == Prefix::None) {
         return prefix;
@@ -103,6 +120,18 @@ LinePrefix FindLinePrefix(std::string_view line, Prefix kind) {
     prefix.carried = std::string(line.substr(0, std::min(at, line.size())));
     if (prefix.bulletLength == 0) {
         prefix.bulletAt = prefix.length;
+    }
+    return prefix;
+}
+
+}  // namespace
+
+LinePrefix FindLinePrefix(std::string_view line, Prefix kind, bool clusters) {
+    LinePrefix prefix = FindCharacterPrefix(line, kind);
+    // Counting clusters, a blank (or `>`) that a mark joins is not a blank but the start of the
+    // text: the prefix ends before it, and is looked for again in what is left.
+    while (clusters && JoinsTheOneBefore(line, prefix.length)) {
+        prefix = FindCharacterPrefix(line.substr(0, prefix.length - 1), kind);
     }
     return prefix;
 }

@@ -24,7 +24,8 @@ struct LinePrefix {
 // carry. Indent: leading blanks and tabs. Auto: those, then e-mail quote markers (each `>` with
 // at most one blank after it), then one comment leader (`//`, `///`, a run of `#`, `--`, a run
 // of `;`, `%`) with a blank and the blanks after it, then one list bullet (`-`, `*`, `+`, `•`,
-// `N.`, `N)`) with a blank; each optional, in that order.
-LinePrefix FindLinePrefix(std::string_view line, Prefix kind);
+// `N.`, `N)`) with a blank; each optional, in that order. With `clusters` (counting columns), a
+// prefix never ends inside a cluster: a blank that a mark or joiner follows is text.
+LinePrefix FindLinePrefix(std::string_view line, Prefix kind, bool clusters);
 
 }  // namespace foldwright

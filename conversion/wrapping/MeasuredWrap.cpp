@@ -221,7 +221,7 @@ private:
             bytes = std::string_view(at(next_), std::min(have, limit));
         }
         bytes = bytes.substr(0, bytes.find_first_of("\r\n"));
-        LinePrefix found = FindLinePrefix(bytes, measure_.prefix);
+        LinePrefix found = FindLinePrefix(bytes, measure_.prefix, columns_);
         const std::string_view bullet = bytes.substr(found.bulletAt, found.bulletLength);
         found.carried.append(static_cast<std::size_t>(measureText(bullet, 0)), ' ');
         const std::uint64_t columns = measureText(found.carried, 0);

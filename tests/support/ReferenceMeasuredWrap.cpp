@@ -148,7 +148,7 @@ struct Prefix {
     std::size_t kept = 0;
 };
 
-Prefix PrefixOf(std::string_view line, const TextMeasure& measure) {
+Prefix CharacterPrefixOf(std::string_view line, const TextMeasure& measure) {
     if (measure.prefix == foldwright::Prefix::None)
         return {};
     static const std::regex indent("^[ \\t]*");
@@ -163,6 +163,23 @@ Prefix PrefixOf(std::string_view line, const TextMeasure& measure) {
     if (measure.prefix == foldwright::Prefix::Auto && std::regex_search(rest, match, bullet)) {
         prefix.length += static_cast<std::size_t>(match.length(0));
     }
+    return prefix;
+}
+
+// In columns a prefix ends where a cluster does: a blank that a mark follows is text.
+Prefix PrefixOf(std::string_view line, const TextMeasure& measure) {
+    Prefix prefix = CharacterPrefixOf(line, measure);
+    const auto joined = [&](std::size_t at) {
+        if (measure.count != Count::Columns || at == 0 || at >= line.size())
+            return false;
+        const CodePoint next = CodePointsOf(line.substr(at)).front();
+        const GraphemeBreak property = BreakOf(next.value);
+        return !next.stray &&
+               (property == GraphemeBreak::Extend || property == GraphemeBreak::ZWJ ||
+                property == GraphemeBreak::SpacingMark);
+    };
+    while (joined(prefix.length))
+        prefix = CharacterPrefixOf(line.substr(0, prefix.length - 1), measure);
     return prefix;
 }
 

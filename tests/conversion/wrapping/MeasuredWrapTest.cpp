@@ -272,6 +272,17 @@ INSTANTIATE_TEST_SUITE_P(
             TextMeasure{.count = Count::Columns, .ambiguousWide = true, .prefix = Prefix::Auto},
             {"\xE2\x80\xA2 ab", "   cd"}},
         MeasureCase{"tab_indent_counts_in_columns", "\tab cd", 18, ColumnsAutoPrefix, {"\tab cd"}},
+        // In columns a blank that a mark follows is text, not indentation or a bullet's blank.
+        MeasureCase{"blank_with_a_mark_ends_the_prefix",
+                    "  " + Acute + "aa bb",
+                    5,
+                    ColumnsAutoPrefix,
+                    {"  " + Acute + "aa", " bb"}},
+        MeasureCase{"bullet_before_a_mark_is_no_bullet",
+                    "- " + Acute + "aa bb",
+                    6,
+                    ColumnsAutoPrefix,
+                    {"- " + Acute + "aa", "bb"}},
         MeasureCase{
             "tab_indent_wider_than_half", "\tab cd", 10, ColumnsAutoPrefix, {"\tab", "cd"}}),
     testing::NamedCase());
