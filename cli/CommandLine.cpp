@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -149,7 +150,8 @@ std::optional<int> TabWidthNamed(std::string_view text) {
         text.find_first_not_of("0123456789") != std::string_view::npos) {
         return std::nullopt;
     }
-    const int columns = std::stoi(std::string(text));
+    int columns = 0;
+    std::from_chars(text.data(), text.data() + text.size(), columns);
     return columns >= 1 && columns <= LongestTabWidth ? std::optional(columns) : std::nullopt;
 }
 
