@@ -198,7 +198,7 @@ void InPlaceRun::reportConverted(const FileName& file, const ConversionResult& r
     const std::string name = Quoted(file.path);
     if (result.overlongLines > 0) {
         say("warning: " + name + ": " +
-            messages::OverlongLines(result.overlongLines, result.lineWidth));
+            messages::OverlongLines(result.overlongLines, result.lineWidth, line_.measure.count));
     }
     if (line_.verbose) {
         say(result.unchanged ? name + " needed no change and was left as it was."

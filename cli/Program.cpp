@@ -92,9 +92,9 @@ int Convert(const CommandLine& line) {
         return 1;
     }
     if (!line.verbose && result.overlongLines > 0) {
-        WriteWhole(std::cerr,
-                   MessageLine("warning: " +
-                               messages::OverlongLines(result.overlongLines, result.lineWidth)));
+        WriteWhole(std::cerr, MessageLine("warning: " + messages::OverlongLines(
+                                                            result.overlongLines, result.lineWidth,
+                                                            line.measure.count)));
     }
     return 0;
 }

@@ -24,10 +24,10 @@ std::string WideSource(std::string_view path, std::string_view encoding) {
 
 }  // namespace
 
-std::string Completion(std::uint64_t overlongLines, LineWidth width) {
+std::string Completion(std::uint64_t overlongLines, LineWidth width, Count count) {
     std::string text(Complete);
     if (overlongLines > 0) {
-        text += "\n\n" + OverlongLines(overlongLines, width);
+        text += "\n\n" + OverlongLines(overlongLines, width, count);
     }
     return text;
 }
@@ -37,10 +37,12 @@ std::string UnconfirmedWidth(LineWidth width) {
            " is below 20 and was not confirmed. Nothing was changed.";
 }
 
-std::string OverlongLines(std::uint64_t overlongLines, LineWidth width) {
+std::string OverlongLines(std::uint64_t overlongLines, LineWidth width, Count count) {
     const int limit = std::max<int>(width, 0);
+    const bool columns = count == Count::Columns;
     return Plural(overlongLines, "line has", "lines have") + " a word longer than " +
-           Plural(static_cast<std::uint64_t>(limit), "character", "characters") +
+           Plural(static_cast<std::uint64_t>(limit), columns ? "column" : "character",
+                  columns ? "columns" : "characters") +
            (overlongLines == 1 ? "; the word was written whole on a line of its own."
                                : "; each such word was written whole on a line of its own.");
 }

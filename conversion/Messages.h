@@ -7,6 +7,7 @@
 #include "conversion/files/FileError.h"
 #include "conversion/files/WritingWay.h"
 #include "conversion/wrapping/LineWidth.h"
+#include "conversion/wrapping/TextMeasure.h"
 
 namespace foldwright {
 
@@ -23,9 +24,12 @@ std::string UnconfirmedWidth(LineWidth width);
 
 // "Conversion complete.", followed, when some lines had to be left longer than the width, by
 // how many and why.
-std::string Completion(std::uint64_t overlongLines, LineWidth width);
-// How many lines (at least one) had to be left longer than the width, and why.
-std::string OverlongLines(std::uint64_t overlongLines, LineWidth width);
+std::string Completion(std::uint64_t overlongLines, LineWidth width,
+                       Count count = Count::Characters);
+// How many lines (at least one) had to be left longer than the width, and why; the width in
+// the unit that it was counted in.
+std::string OverlongLines(std::uint64_t overlongLines, LineWidth width,
+                          Count count = Count::Characters);
 
 // Each path below is given as the front end shows it; the message puts it in double quotes.
 std::string CannotOpenSource(std::string_view path, const FileError& error);

@@ -290,7 +290,7 @@ ConversionResult Conversion::convert() {
     const WrapResult result = std::get<WrapResult>(written);
     if (services_.reportSuccess) {
         report(ConversionOutcome::Converted,
-               messages::Completion(result.overlongLines, request_.width));
+               messages::Completion(result.overlongLines, request_.width, request_.measure.count));
     }
     return {ConversionOutcome::Converted, result.overlongLines, request_.width, unchanged_};
 }

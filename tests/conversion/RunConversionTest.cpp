@@ -48,11 +48,12 @@ class ConversionTest : public ::testing::Test {
 protected:
     // The width as the front end has confirmed it: the question is the front end's.
     ConversionOutcome Run(const FileName& sourceName, const FileName& destinationName,
-                          LineWidth width = 70, bool confirmed = true) {
+                          LineWidth width = 70, bool confirmed = true, TextMeasure measure = {}) {
         RecordingMessageBoxService service;
         const ConversionOutcome outcome = RunConversion({.source = sourceName,
                                                          .destination = destinationName,
                                                          .width = width,
+                                                         .measure = measure,
                                                          .narrowWidthConfirmed = confirmed},
                                                         {service})
                                               .outcome;
@@ -271,6 +272,7 @@ struct OverlongCase {
     LineWidth width;
     std::string source;
     std::string completion;
+    TextMeasure measure{};
 };
 
 class OverlongCases : public ConversionTest, public ::testing::WithParamInterface<OverlongCase> {};
@@ -278,12 +280,20 @@ class OverlongCases : public ConversionTest, public ::testing::WithParamInterfac
 TEST_P(OverlongCases, CountTheLinesLeftLongerThanTheWidth) {
     const OverlongCase& c = GetParam();
     const std::string overlongSource = folder.write("overlong.txt", c.source);
-    EXPECT_EQ(Run(overlongSource, destination, c.width), ConversionOutcome::Converted);
+    EXPECT_EQ(Run(overlongSource, destination, c.width, true, c.measure),
+              ConversionOutcome::Converted);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), Report(c.completion));
 }
 
 const std::string Word71 = std::string(71, 'w');
+
+std::string Repeated(std::string_view text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Completion, OverlongCases,
@@ -298,7 +308,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "such word was written whole on a line of its own."},
         OverlongCase{"width_of_one_character", 1, "ab c\r\n",
                      "Conversion complete.\n\n1 line has a word longer than 1 character; the "
-                     "word was written whole on a line of its own."}),
+                     "word was written whole on a line of its own."},
+        // Counted in columns, the width is given in columns.
+        OverlongCase{"width_in_columns", 20, Repeated("\xE4\xB8\xAD", 11) + " b\r\n",
+                     "Conversion complete.\n\n1 line has a word longer than 20 columns; the "
+                     "word was written whole on a line of its own.",
+                     TextMeasure{.count = Count::Columns}}),
     testing::NamedCase());
 
 // --- Failures ---------------------------------------------------------------------------------
