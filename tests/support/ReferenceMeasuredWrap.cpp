@@ -246,7 +246,10 @@ std::string Join(const std::vector<Unit>& units, std::size_t from, std::size_t t
 
 void WrapOneLine(std::string_view line, std::int64_t width, const TextMeasure& measure,
                  const ReferenceBreaks& breaks, Writer& out) {
-    Prefix prefix = PrefixOf(line, measure);
+    // A prefix is looked for in the line's first bytes alone, as many as a prefix narrow enough
+    // to carry can have (each of its characters takes a column and has four bytes at most).
+    const std::size_t look = 4 * static_cast<std::size_t>(std::max<std::int64_t>(width, 0) / 2 + 2);
+    Prefix prefix = PrefixOf(line.substr(0, std::min(look, line.size())), measure);
     // What continuation lines start with: the prefix, a bullet as blanks of its columns.
     const std::vector<Unit> prefixUnits = UnitsOf(line.substr(0, prefix.length), measure, {}, 0);
     std::string carried(line.substr(0, prefix.kept));
