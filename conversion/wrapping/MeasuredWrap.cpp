@@ -13,6 +13,7 @@
 #include "conversion/wrapping/ClusterWidth.h"
 #include "conversion/wrapping/CodePoint.h"
 #include "conversion/wrapping/LinePrefix.h"
+#include "conversion/wrapping/LoneSequences.h"
 #include "conversion/wrapping/Utf8.h"
 #include "conversion/wrapping/WrapState.h"
 
@@ -75,7 +76,8 @@ public:
           tabWidth_(static_cast<std::uint64_t>(std::max(measure.tabWidth, 1))),
           columns_(measure.count == Count::Columns),
           breaks_(breaks),
-          limits_(limits) {}
+          limits_(limits),
+          lone_(LoneSequencesFor(measure.ambiguousWide)) {}
 
     WrapResult run() {
         if (source_.position() == 0 && StartsWithUtf8ByteOrderMark(source_)) {
@@ -425,36 +427,50 @@ private:
                !properties.extendedPictographic();
     }
 
+    // The lone code point at `p` and its width, or a length of 0 when it is not one: told from
+    // its bytes where the tables can, else decoded and looked up.
+    LoneSequence loneAt(const char* p, std::size_t have) const {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            return {true, 0, 0};
+        }
+        if (const LoneSequence told = LoneSequenceAt(lone_, p); told.told) {
+            return told;
+        }
+        const std::size_t length = CommonSequenceLength(p, have);
+        const unicode::CharacterProperties properties = unicode::PropertiesOf(Decode(p, length));
+        if (length == 1 || !IsLone(properties)) {
+            return {true, 0, 0};
+        }
+        return {true, length, CodePointWidth(properties, wide())};
+    }
+
     bool takeLoneClusters(const char* p, std::size_t have) {
         if (!columns_ || breaks_ != nullptr || !boundaries_.breaksBeforeOther() ||
             next_ - lineStart_ < prefix_.length) {
             return false;
         }
-        std::size_t length = CommonSequenceLength(p, have);
-        unicode::CharacterProperties properties = unicode::PropertiesOf(Decode(p, length));
-        if (length == 1 || !IsLone(properties)) {
+        LoneSequence current = loneAt(p, have);
+        if (current.length == 0) {
             return false;
         }
         std::size_t taken = 0;
         std::uint32_t columns = 0;
-        while (taken + length + LongestCharacter <= have && taken < limits_.clusterBytes) {
-            const char* after = p + taken + length;
-            unicode::CharacterProperties next = StrayByte;
-            std::size_t nextLength = 1;
-            if (static_cast<unsigned char>(*after) >= 0x80) {
-                nextLength = CommonSequenceLength(after, have - taken - length);
-                next = unicode::PropertiesOf(Decode(after, nextLength));
-                if (nextLength == 1 || !IsLone(next)) {
+        while (taken + current.length + LongestCharacter <= have && taken < limits_.clusterBytes) {
+            const char* after = p + taken + current.length;
+            const bool ascii = static_cast<unsigned char>(*after) < 0x80;
+            LoneSequence next{true, 1, 0};
+            if (!ascii) {
+                next = loneAt(after, have - taken - current.length);
+                if (next.length == 0) {
                     break;  // it may join this one
                 }
             }
-            columns += CodePointWidth(properties, wide());
-            taken += length;
-            if (nextLength == 1) {
+            columns += current.columns;
+            taken += current.length;
+            if (ascii) {
                 break;  // ASCII, which the steps for it take
             }
-            length = nextLength;
-            properties = next;
+            current = next;
         }
         if (taken == 0) {
             return false;
@@ -667,6 +683,7 @@ private:
     const bool columns_;
     BreakOpportunities* const breaks_;
     const MeasuredLimits limits_;
+    const LoneSequences& lone_;
     WrapResult result_;
     bool ended_ = false;
 

@@ -374,6 +374,11 @@ const std::vector<std::string> Pieces = {
     "日本", "の", "、", "。", "「", "」", "ゃ", "ー", "\xE3\x80\x80", "（", "Ａ", "$", "/",
     // runs of ASCII long enough to be wrapped in place, with and without blanks
     "the quick brown fox jumps over", "abcdefghijklmnopqrs",
+    // runs of code points that join nothing, told from their bytes, next to what may join them
+    // (a voiced mark after kana), the ends of the ranges, overlong forms and a surrogate
+    "漢字漢字漢字漢字漢字漢", "カタカナテキスト", "ひらがな", "\xE3\x82\x99", "Привет", "αβγδε",
+    "ÀÉÎõü×", "\xE4\xB8\x80\xE9\xBF\xBF", "\xE3\x90\x80\xEA\xB0\x80", "\xE0\x80\x80",
+    "\xE0\x81\x81", "\xC0\x80", "\xED\xA0\x80", "\xE4\xB8", "\xD0",
 };
 // clang-format on
 
