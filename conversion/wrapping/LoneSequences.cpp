@@ -7,15 +7,21 @@ namespace foldwright {
 
 namespace {
 
-// The width of `c` plus one if it is a code point that no grapheme rule joins to another,
+// The entry of `c`: its width plus one if it is a code point that no grapheme rule joins to
+// another or a mark that changes nothing but the width of the cluster it joins (with MarkBit),
 // else 0.
-std::uint8_t LoneWidth(char32_t c, bool ambiguousWide) {
+std::uint8_t EntryOf(char32_t c, bool ambiguousWide) {
     const unicode::CharacterProperties properties = unicode::PropertiesOf(c);
-    if (properties.graphemeBreak() != unicode::GraphemeBreak::Other ||
-        properties.extendedPictographic()) {
-        return 0;
+    const auto width = static_cast<std::uint8_t>(CodePointWidth(properties, ambiguousWide) + 1);
+    if (properties.graphemeBreak() == unicode::GraphemeBreak::Other &&
+        !properties.extendedPictographic()) {
+        return width;
     }
-    return static_cast<std::uint8_t>(CodePointWidth(properties, ambiguousWide) + 1);
+    if (properties.graphemeBreak() == unicode::GraphemeBreak::Extend &&
+        !properties.emojiModifier() && c != EmojiPresentationSelector) {
+        return width | MarkBit;
+    }
+    return 0;
 }
 
 bool IsSurrogate(char32_t c) {
@@ -27,10 +33,10 @@ LoneSequences MakeLoneSequences(bool ambiguousWide) {
     // Below U+0080 in two bytes, below U+0800 in three, and surrogates are not code points
     // that UTF-8 may encode: their entries stay 0.
     for (char32_t c = 0x80; c < 0x800; ++c) {
-        tables.twoBytes[c] = LoneWidth(c, ambiguousWide);
+        tables.twoBytes[c] = EntryOf(c, ambiguousWide);
     }
     for (char32_t c = 0x800; c < 0x10000; ++c) {
-        tables.threeBytes[c] = IsSurrogate(c) ? 0 : LoneWidth(c, ambiguousWide);
+        tables.threeBytes[c] = IsSurrogate(c) ? 0 : EntryOf(c, ambiguousWide);
     }
     return tables;
 }

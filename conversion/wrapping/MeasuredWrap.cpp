@@ -420,18 +420,20 @@ private:
 
     // Code points that no rule joins to another, such as Chinese characters and most letters
     // without accents, each a cluster of its own when the code point after it is one too (or
-    // ASCII): taken in a run, without the state of a cluster. The last of the run is left to
-    // the code point after it, which may join it.
+    // ASCII): taken in a run, without the state of a cluster, and so are such code points with
+    // marks after them that change nothing but the cluster's width. The last cluster of the run
+    // is left to the code point after it, which may join it.
     static bool IsLone(unicode::CharacterProperties properties) {
         return properties.graphemeBreak() == unicode::GraphemeBreak::Other &&
                !properties.extendedPictographic();
     }
 
-    // The lone code point at `p` and its width, or a length of 0 when it is not one: told from
-    // its bytes where the tables can, else decoded and looked up.
+    // The lone code point or mark at `p` and its width, or a length of 0 when it is neither:
+    // told from its bytes where the tables can, else decoded and looked up (a mark of four bytes
+    // is not told apart, and ends a run).
     LoneSequence loneAt(const char* p, std::size_t have) const {
         if (static_cast<unsigned char>(*p) < 0x80) {
-            return {true, 0, 0};
+            return {true, 0, 0, false};
         }
         if (const LoneSequence told = LoneSequenceAt(lone_, p); told.told) {
             return told;
@@ -439,9 +441,9 @@ private:
         const std::size_t length = CommonSequenceLength(p, have);
         const unicode::CharacterProperties properties = unicode::PropertiesOf(Decode(p, length));
         if (length == 1 || !IsLone(properties)) {
-            return {true, 0, 0};
+            return {true, 0, 0, false};
         }
-        return {true, length, CodePointWidth(properties, wide())};
+        return {true, length, CodePointWidth(properties, wide()), false};
     }
 
     bool takeLoneClusters(const char* p, std::size_t have) {
@@ -449,8 +451,11 @@ private:
             next_ - lineStart_ < prefix_.length) {
             return false;
         }
-        LoneSequence current = loneAt(p, have);
-        if (current.length == 0) {
+        // A cluster at a time: a lone code point (printable ASCII when a mark follows it, which
+        // the steps for ASCII leave) and the marks after it.
+        LoneSequence current =
+            IsPrintableAscii(*p) ? LoneSequence{true, 1, 1, false} : loneAt(p, have);
+        if (current.length == 0 || current.mark) {
             return false;
         }
         std::size_t taken = 0;
@@ -458,11 +463,19 @@ private:
         while (taken + current.length + LongestCharacter <= have && taken < limits_.clusterBytes) {
             const char* after = p + taken + current.length;
             const bool ascii = static_cast<unsigned char>(*after) < 0x80;
-            LoneSequence next{true, 1, 0};
+            LoneSequence next{true, 1, 0, false};
             if (!ascii) {
                 next = loneAt(after, have - taken - current.length);
                 if (next.length == 0) {
                     break;  // it may join this one
+                }
+                if (next.mark) {
+                    if (current.length + next.length > limits_.clusterBytes) {
+                        break;  // a cluster too long to hold, which passes through
+                    }
+                    current.length += next.length;
+                    current.columns += next.columns;
+                    continue;
                 }
             }
             columns += current.columns;

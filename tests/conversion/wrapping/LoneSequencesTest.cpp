@@ -12,18 +12,38 @@
 namespace foldwright {
 namespace {
 
-// What decoding and the property tables say of the sequence: lone and its width, or not lone.
+// What decoding and the property tables say of the sequence: lone, or a mark that changes
+// nothing of the cluster it joins but its width (which a cluster of it after a letter shows),
+// and its width; or neither.
 LoneSequence Decoded(const std::string& bytes, bool wide) {
     const std::size_t length = CharLength(bytes.data(), bytes.data() + bytes.size());
     if (length < 2) {
-        return {true, 0, 0};
+        return {true, 0, 0, false};
     }
-    const auto properties = unicode::PropertiesOf(CodePoint(bytes.substr(0, length)));
-    if (properties.graphemeBreak() != unicode::GraphemeBreak::Other ||
-        properties.extendedPictographic()) {
-        return {true, 0, 0};
+    const char32_t c = CodePoint(bytes.substr(0, length));
+    const auto properties = unicode::PropertiesOf(c);
+    const unsigned width = CodePointWidth(properties, wide);
+    if (properties.graphemeBreak() == unicode::GraphemeBreak::Other &&
+        !properties.extendedPictographic()) {
+        return {true, length, width, false};
     }
-    return {true, length, CodePointWidth(properties, wide)};
+    if (properties.graphemeBreak() != unicode::GraphemeBreak::Extend) {
+        return {true, 0, 0, false};
+    }
+    ClusterWidth cluster;
+    cluster.start('a', unicode::PropertiesOf('a'), 1);
+    cluster.add(c, properties, width);
+    ClusterWidth afterPictograph;  // a skin tone makes a picture of a pictograph
+    afterPictograph.start(0x1F466, unicode::PropertiesOf(0x1F466), 2);
+    afterPictograph.add(c, properties, width);
+    ClusterWidth afterEmojiBase;  // U+FE0F of a base of an emoji sequence
+    afterEmojiBase.start('#', unicode::PropertiesOf('#'), 1);
+    afterEmojiBase.add(c, properties, width);
+    if (cluster.columns() != 1 + width || afterPictograph.columns() != 2 + width ||
+        afterEmojiBase.columns() != 1 + width) {
+        return {true, 0, 0, false};
+    }
+    return {true, length, width, true};
 }
 
 // Every sequence of a lead byte and continuation bytes of two or three bytes, overlong forms
@@ -43,6 +63,8 @@ TEST(LoneSequences, TellWhatDecodingTellsOfEveryTwoAndThreeByteSequence) {
                     ASSERT_EQ(told.length, decoded.length)
                         << std::hex << lead << " " << second << " " << third;
                     ASSERT_EQ(told.columns, decoded.columns)
+                        << std::hex << lead << " " << second << " " << third;
+                    ASSERT_EQ(told.mark, decoded.mark)
                         << std::hex << lead << " " << second << " " << third;
                 }
             }
