@@ -110,7 +110,7 @@ public:
                 takePlainAscii(plain);
                 continue;
             }
-            if (takeLoneClusters(p, have)) {
+            if (takeLoneBlank(p, have) || takeLoneClusters(p, have)) {
                 continue;
             }
             const std::size_t length = CommonSequenceLength(p, have);
@@ -444,6 +444,30 @@ private:
             return {true, 0, 0, false};
         }
         return {true, length, CodePointWidth(properties, wide()), false};
+    }
+
+    // A blank between words that are not ASCII, as in Chinese or Japanese text with blanks, a
+    // place to break of its own: a unit at once, without the state of a cluster, when what
+    // follows it is ASCII or a lone code point, which joins no blank.
+    bool takeLoneBlank(const char* p, std::size_t have) {
+        if (*p != ' ' || have <= LongestCharacter || !columns_ || breaks_ != nullptr ||
+            !boundaries_.breaksBeforeOther() || next_ - lineStart_ < prefix_.length) {
+            return false;
+        }
+        if (static_cast<unsigned char>(p[1]) >= 0x80) {
+            const LoneSequence after = loneAt(p + 1, have - 1);
+            if (after.length == 0 || after.mark) {
+                return false;
+            }
+        }
+        if (inCluster_) {
+            completeCluster();
+        }
+        flushPlain();
+        push({1, 1, true, false, false, false}, next_);
+        boundaries_.passOther();
+        ++next_;
+        return true;
     }
 
     bool takeLoneClusters(const char* p, std::size_t have) {
