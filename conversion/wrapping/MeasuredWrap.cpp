@@ -421,8 +421,9 @@ private:
     // Code points that no rule joins to another, such as Chinese characters and most letters
     // without accents, each a cluster of its own when the code point after it is one too (or
     // ASCII): taken in a run, without the state of a cluster, and so are such code points with
-    // marks after them that change nothing but the cluster's width. The last cluster of the run
-    // is left to the code point after it, which may join it.
+    // marks after them that change nothing but the cluster's width, and printable ASCII between
+    // them (words of accented letters). The last cluster of the run is left to the code point
+    // after it, which may join it.
     static bool IsLone(unicode::CharacterProperties properties) {
         return properties.graphemeBreak() == unicode::GraphemeBreak::Other &&
                !properties.extendedPictographic();
@@ -487,7 +488,7 @@ private:
         while (taken + current.length + LongestCharacter <= have && taken < limits_.clusterBytes) {
             const char* after = p + taken + current.length;
             const bool ascii = static_cast<unsigned char>(*after) < 0x80;
-            LoneSequence next{true, 1, 0, false};
+            LoneSequence next{true, 1, 1, false};  // printable ASCII, a lone code point
             if (!ascii) {
                 next = loneAt(after, have - taken - current.length);
                 if (next.length == 0) {
@@ -504,8 +505,8 @@ private:
             }
             columns += current.columns;
             taken += current.length;
-            if (ascii) {
-                break;  // ASCII, which the steps for it take
+            if (ascii && !IsPrintableAscii(*after)) {
+                break;  // a blank, a tab, a line end or a control, which the steps take
             }
             current = next;
         }
