@@ -13,6 +13,7 @@
 #include "conversion/wrapping/ClusterWidth.h"
 #include "conversion/wrapping/CodePoint.h"
 #include "conversion/wrapping/LinePrefix.h"
+#include "conversion/wrapping/LoneSequences.h"
 #include "conversion/wrapping/Utf8.h"
 #include "conversion/wrapping/WrapState.h"
 
@@ -75,7 +76,8 @@ public:
           tabWidth_(static_cast<std::uint64_t>(std::max(measure.tabWidth, 1))),
           columns_(measure.count == Count::Columns),
           breaks_(breaks),
-          limits_(limits) {}
+          limits_(limits),
+          lone_(LoneSequencesFor(measure.ambiguousWide)) {}
 
     WrapResult run() {
         if (source_.position() == 0 && StartsWithUtf8ByteOrderMark(source_)) {
@@ -108,7 +110,7 @@ public:
                 takePlainAscii(plain);
                 continue;
             }
-            if (takeLoneClusters(p, have)) {
+            if (takeLoneBlank(p, have) || takeLoneClusters(p, have)) {
                 continue;
             }
             const std::size_t length = CommonSequenceLength(p, have);
@@ -418,11 +420,55 @@ private:
 
     // Code points that no rule joins to another, such as Chinese characters and most letters
     // without accents, each a cluster of its own when the code point after it is one too (or
-    // ASCII): taken in a run, without the state of a cluster. The last of the run is left to
-    // the code point after it, which may join it.
+    // ASCII): taken in a run, without the state of a cluster, and so are such code points with
+    // marks after them that change nothing but the cluster's width, and printable ASCII between
+    // them (words of accented letters). The last cluster of the run is left to the code point
+    // after it, which may join it.
     static bool IsLone(unicode::CharacterProperties properties) {
         return properties.graphemeBreak() == unicode::GraphemeBreak::Other &&
                !properties.extendedPictographic();
+    }
+
+    // The lone code point or mark at `p` and its width, or a length of 0 when it is neither:
+    // told from its bytes where the tables can, else decoded and looked up (a mark of four bytes
+    // is not told apart, and ends a run).
+    LoneSequence loneAt(const char* p, std::size_t have) const {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            return {true, 0, 0, false};
+        }
+        if (const LoneSequence told = LoneSequenceAt(lone_, p); told.told) {
+            return told;
+        }
+        const std::size_t length = CommonSequenceLength(p, have);
+        const unicode::CharacterProperties properties = unicode::PropertiesOf(Decode(p, length));
+        if (length == 1 || !IsLone(properties)) {
+            return {true, 0, 0, false};
+        }
+        return {true, length, CodePointWidth(properties, wide()), false};
+    }
+
+    // A blank between words that are not ASCII, as in Chinese or Japanese text with blanks, a
+    // place to break of its own: a unit at once, without the state of a cluster, when what
+    // follows it is ASCII or a lone code point, which joins no blank.
+    bool takeLoneBlank(const char* p, std::size_t have) {
+        if (*p != ' ' || have <= LongestCharacter || !columns_ || breaks_ != nullptr ||
+            !boundaries_.breaksBeforeOther() || next_ - lineStart_ < prefix_.length) {
+            return false;
+        }
+        if (static_cast<unsigned char>(p[1]) >= 0x80) {
+            const LoneSequence after = loneAt(p + 1, have - 1);
+            if (after.length == 0 || after.mark) {
+                return false;
+            }
+        }
+        if (inCluster_) {
+            completeCluster();
+        }
+        flushPlain();
+        push({1, 1, true, false, false, false}, next_);
+        boundaries_.passOther();
+        ++next_;
+        return true;
     }
 
     bool takeLoneClusters(const char* p, std::size_t have) {
@@ -430,31 +476,39 @@ private:
             next_ - lineStart_ < prefix_.length) {
             return false;
         }
-        std::size_t length = CommonSequenceLength(p, have);
-        unicode::CharacterProperties properties = unicode::PropertiesOf(Decode(p, length));
-        if (length == 1 || !IsLone(properties)) {
+        // A cluster at a time: a lone code point (printable ASCII when a mark follows it, which
+        // the steps for ASCII leave) and the marks after it.
+        LoneSequence current =
+            IsPrintableAscii(*p) ? LoneSequence{true, 1, 1, false} : loneAt(p, have);
+        if (current.length == 0 || current.mark) {
             return false;
         }
         std::size_t taken = 0;
         std::uint32_t columns = 0;
-        while (taken + length + LongestCharacter <= have && taken < limits_.clusterBytes) {
-            const char* after = p + taken + length;
-            unicode::CharacterProperties next = StrayByte;
-            std::size_t nextLength = 1;
-            if (static_cast<unsigned char>(*after) >= 0x80) {
-                nextLength = CommonSequenceLength(after, have - taken - length);
-                next = unicode::PropertiesOf(Decode(after, nextLength));
-                if (nextLength == 1 || !IsLone(next)) {
+        while (taken + current.length + LongestCharacter <= have && taken < limits_.clusterBytes) {
+            const char* after = p + taken + current.length;
+            const bool ascii = static_cast<unsigned char>(*after) < 0x80;
+            LoneSequence next{true, 1, 1, false};  // printable ASCII, a lone code point
+            if (!ascii) {
+                next = loneAt(after, have - taken - current.length);
+                if (next.length == 0) {
                     break;  // it may join this one
                 }
+                if (next.mark) {
+                    if (current.length + next.length > limits_.clusterBytes) {
+                        break;  // a cluster too long to hold, which passes through
+                    }
+                    current.length += next.length;
+                    current.columns += next.columns;
+                    continue;
+                }
             }
-            columns += CodePointWidth(properties, wide());
-            taken += length;
-            if (nextLength == 1) {
-                break;  // ASCII, which the steps for it take
+            columns += current.columns;
+            taken += current.length;
+            if (ascii && !IsPrintableAscii(*after)) {
+                break;  // a blank, a tab, a line end or a control, which the steps take
             }
-            length = nextLength;
-            properties = next;
+            current = next;
         }
         if (taken == 0) {
             return false;
@@ -667,6 +721,7 @@ private:
     const bool columns_;
     BreakOpportunities* const breaks_;
     const MeasuredLimits limits_;
+    const LoneSequences& lone_;
     WrapResult result_;
     bool ended_ = false;
 

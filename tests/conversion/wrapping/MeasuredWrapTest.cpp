@@ -374,6 +374,13 @@ const std::vector<std::string> Pieces = {
     "日本", "の", "、", "。", "「", "」", "ゃ", "ー", "\xE3\x80\x80", "（", "Ａ", "$", "/",
     // runs of ASCII long enough to be wrapped in place, with and without blanks
     "the quick brown fox jumps over", "abcdefghijklmnopqrs",
+    // runs of code points that join nothing, told from their bytes, next to what may join them
+    // (a voiced mark after kana), the ends of the ranges, overlong forms and a surrogate
+    "漢字漢字漢字漢字漢字漢", "カタカナテキスト", "ひらがな", "\xE3\x82\x99", "Привет", "αβγδε",
+    "ÀÉÎõü×", "\xE4\xB8\x80\xE9\xBF\xBF", "\xE3\x90\x80\xEA\xB0\x80", "\xE0\x80\x80",
+    "\xE0\x81\x81", "\xC0\x80", "\xED\xA0\x80", "\xE4\xB8", "\xD0",
+    // letters with marks, one of them wide, and one that makes an emoji of its base
+    "a\xCC\x81\xCC\x88", "\xD0\x98\xCC\x86", "漢\xE2\x83\x9D", "\xE2\x83\x9D", "#\xEF\xB8\x8F",
 };
 // clang-format on
 
@@ -476,22 +483,37 @@ TEST(MeasuredWrap, HoldsBackNoMoreThanItsLimits) {
     for (int i = 0; i < 1000; ++i) {
         marks += Acute;
     }
-    const Wrapped cluster =
-        WrapMeasuredInMemory(marks + " d", 3, Columns, 7, nullptr, LineEnding::Lf, small);
-    EXPECT_EQ(cluster.output, marks + "\nd\n");
-    EXPECT_EQ(cluster.overlongLines, 1u);
-    EXPECT_EQ(WrapMeasuredInMemory(marks + " d", 3, Columns, 7, nullptr, LineEnding::Lf).output,
-              "ab\n" + marks.substr(3) + " d\n");
     std::string zeroWidth = "ab ";
     for (int i = 0; i < 100; ++i) {
         zeroWidth += "\u200B";
     }
-    const Wrapped held =
-        WrapMeasuredInMemory(zeroWidth + "cd", 3, Columns, 7, nullptr, LineEnding::Lf, small);
-    EXPECT_EQ(held.output, zeroWidth + "cd\n");
-    EXPECT_EQ(held.overlongLines, 1u);
-    EXPECT_EQ(WrapMeasuredInMemory(zeroWidth + "cd", 3, Columns, 7, nullptr, LineEnding::Lf).output,
-              "ab\n" + zeroWidth.substr(3) + "cd\n");
+    // In small blocks, and with the whole text buffered at once, which runs of clusters are
+    // taken in.
+    for (const std::size_t block : {std::size_t{7}, std::size_t{1} << 16}) {
+        const Wrapped cluster =
+            WrapMeasuredInMemory(marks + " d", 3, Columns, block, nullptr, LineEnding::Lf, small);
+        EXPECT_EQ(cluster.output, marks + "\nd\n") << block;
+        EXPECT_EQ(cluster.overlongLines, 1u) << block;
+        EXPECT_EQ(
+            WrapMeasuredInMemory(marks + " d", 3, Columns, block, nullptr, LineEnding::Lf).output,
+            "ab\n" + marks.substr(3) + " d\n")
+            << block;
+        // The cluster alone too long, however much may be held, with text after it.
+        const MeasuredLimits shortClusters{.clusterBytes = 32};
+        EXPECT_EQ(WrapMeasuredInMemory(marks + " d e f g", 3, Columns, block, nullptr,
+                                       LineEnding::Lf, shortClusters)
+                      .output,
+                  marks + "\nd e\nf g\n")
+            << block;
+        const Wrapped held = WrapMeasuredInMemory(zeroWidth + "cd", 3, Columns, block, nullptr,
+                                                  LineEnding::Lf, small);
+        EXPECT_EQ(held.output, zeroWidth + "cd\n") << block;
+        EXPECT_EQ(held.overlongLines, 1u) << block;
+        EXPECT_EQ(WrapMeasuredInMemory(zeroWidth + "cd", 3, Columns, block, nullptr, LineEnding::Lf)
+                      .output,
+                  "ab\n" + zeroWidth.substr(3) + "cd\n")
+            << block;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "conversion/wrapping/LoneSequences.h"
+
+#include "conversion/unicode/CharacterProperties.h"
+#include "conversion/wrapping/ClusterWidth.h"
+
+namespace foldwright {
+
+namespace {
+
+// The entry of `c`: its width plus one if it is a code point that no grapheme rule joins to
+// another or a mark that changes nothing but the width of the cluster it joins (with MarkBit),
+// else 0.
+std::uint8_t EntryOf(char32_t c, bool ambiguousWide) {
+    const unicode::CharacterProperties properties = unicode::PropertiesOf(c);
+    const auto width = static_cast<std::uint8_t>(CodePointWidth(properties, ambiguousWide) + 1);
+    if (properties.graphemeBreak() == unicode::GraphemeBreak::Other &&
+        !properties.extendedPictographic()) {
+        return width;
+    }
+    if (properties.graphemeBreak() == unicode::GraphemeBreak::Extend &&
+        !properties.emojiModifier() && c != EmojiPresentationSelector) {
+        return width | MarkBit;
+    }
+    return 0;
+}
+
+bool IsSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+LoneSequences MakeLoneSequences(bool ambiguousWide) {
+    LoneSequences tables;
+    // Below U+0080 in two bytes, below U+0800 in three, and surrogates are not code points
+    // that UTF-8 may encode: their entries stay 0.
+    for (char32_t c = 0x80; c < 0x800; ++c) {
+        tables.twoBytes[c] = EntryOf(c, ambiguousWide);
+    }
+    for (char32_t c = 0x800; c < 0x10000; ++c) {
+        tables.threeBytes[c] = IsSurrogate(c) ? 0 : EntryOf(c, ambiguousWide);
+    }
+    return tables;
+}
+
+}  // namespace
+
+const LoneSequences& LoneSequencesFor(bool ambiguousWide) {
+    if (ambiguousWide) {
+        static const LoneSequences wide = MakeLoneSequences(true);
+        return wide;
+    }
+    static const LoneSequences narrow = MakeLoneSequences(false);
+    return narrow;
+}
+
+}  // namespace foldwright
