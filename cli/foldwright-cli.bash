@@ -51,32 +51,14 @@ _foldwright_cli()
     done
     $split && expecting=$(_foldwright_cli_argument_of "$prev")
 
-    case $expecting in
-        width)
-            mapfile -t COMPREPLY < <(compgen -W '20 40 60 70 72 76 78 80 100' -- "$cur")
-            return
-            ;;
-        line-ending)
-            mapfile -t COMPREPLY < <(compgen -W 'crlf lf native' -- "$cur")
-            return
-            ;;
-        count)
-            mapfile -t COMPREPLY < <(compgen -W 'characters columns' -- "$cur")
-            return
-            ;;
-        tab-width)
-            mapfile -t COMPREPLY < <(compgen -W '2 4 8' -- "$cur")
-            return
-            ;;
-        ambiguous)
-            mapfile -t COMPREPLY < <(compgen -W 'narrow wide' -- "$cur")
-            return
-            ;;
-        prefix)
-            mapfile -t COMPREPLY < <(compgen -W 'indent auto' -- "$cur")
-            return
-            ;;
-    esac
+    # The words that each option's value may be.
+    local -A values=([width]='20 40 60 70 72 76 78 80 100' [line-ending]='crlf lf native'
+                     [count]='characters columns' [tab-width]='2 4 8' [ambiguous]='narrow wide'
+                     [prefix]='indent auto')
+    if [[ -n $expecting && -n ${values[$expecting]+set} ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "${values[$expecting]}" -- "$cur")
+        return
+    fi
     $split && return
 
     if $options && [[ $cur == -* ]]; then

@@ -25,12 +25,15 @@
 #include "conversion/wrapping/MeasuredWrap.h"
 #include "tests/support/ReferenceMeasuredWrap.h"
 #include "tests/support/ReferenceWrap.h"
+#include "tests/support/SampleHanBreaks.h"
 #include "tests/support/WrapInMemory.h"
 #include "tests/support/WrapWays.h"
 
 namespace {
 
 using namespace foldwright;
+using testing::BreakBeforeHan;
+using testing::HanBreaks;
 
 [[noreturn]] void Fail(const char* rule, std::string_view source, int width) {
     std::fprintf(stderr, "wrap_lines_fuzzer: %s (width %d, source of %zu bytes)\n", rule, width,
@@ -134,25 +137,6 @@ void CheckRules(std::string_view source, int width, LineEnding ending, std::stri
     if (next != pieces.size()) {
         Fail("lines were added", source, width);
     }
-}
-
-// Breaks before every digit, as HanBreaks says the model.
-bool IsSampleHan(char32_t c) {
-    return c == U'\u4E2D' || c == U'\u6587';
-}
-
-class BreakBeforeHan final : public BreakOpportunities {
-public:
-    void startLine() override {}
-    bool breakBefore(char32_t c) override { return IsSampleHan(c); }
-};
-
-std::vector<bool> HanBreaks(const std::u32string& line) {
-    std::vector<bool> breaks;
-    for (const char32_t c : line) {
-        breaks.push_back(IsSampleHan(c));
-    }
-    return breaks;
 }
 
 void CheckMeasured(std::string_view source, int width, std::size_t block, std::size_t read,

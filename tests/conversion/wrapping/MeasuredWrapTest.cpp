@@ -11,33 +11,16 @@
 #include "tests/support/NamedCase.h"
 #include "tests/support/ReferenceMeasuredWrap.h"
 #include "tests/support/ReferenceWrap.h"
+#include "tests/support/SampleHanBreaks.h"
 #include "tests/support/WrapInMemory.h"
 
 namespace foldwright {
 namespace {
 
+using testing::BreakBeforeHan;
+using testing::HanBreaks;
 using testing::ReferenceMeasuredWrap;
 using testing::Wrapped;
-
-// A finder of breaks that the model can copy: a break before the two Han characters that the
-// random sources hold, as a finder of breaks in Chinese might have, and nowhere in ASCII.
-bool IsSampleHan(char32_t c) {
-    return c == U'\u4E2D' || c == U'\u6587';
-}
-
-class BreakBeforeHan final : public BreakOpportunities {
-public:
-    void startLine() override {}
-    bool breakBefore(char32_t c) override { return IsSampleHan(c); }
-};
-
-std::vector<bool> HanBreaks(const std::u32string& line) {
-    std::vector<bool> breaks;
-    for (const char32_t c : line) {
-        breaks.push_back(IsSampleHan(c));
-    }
-    return breaks;
-}
 
 Wrapped WrapMeasuredInMemory(std::string_view source, int width, const TextMeasure& measure,
                              std::size_t block = TextReader::DefaultBlockSize,
@@ -278,6 +261,14 @@ INSTANTIATE_TEST_SUITE_P(
                     5,
                     ColumnsAutoPrefix,
                     {"  " + Acute + "aa", " bb"}},
+        // A prefix is looked for in the line's first 4 x (width / 2 + 2) bytes: a run of # that
+        // goes on past them is text, and the blanks before it are carried.
+        MeasureCase{"leader_past_the_look_is_text",
+                    "  " + std::string(14, '#') + " x",
+                    4,
+                    AutoPrefix,
+                    {"  " + std::string(14, '#'), "  x"},
+                    1},
         MeasureCase{"bullet_before_a_mark_is_no_bullet",
                     "- " + Acute + "aa bb",
                     6,
