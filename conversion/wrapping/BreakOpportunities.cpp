@@ -12,6 +12,7 @@ class CjkBreakFinder final : public BreakOpportunities {
 public:
     void startLine() override { state_ = LineBreakState{}; }
     bool breakBefore(char32_t c) override { return CjkBreakBefore(state_, c); }
+    LineBreakState* cjkBreakState() override { return &state_; }
 
 private:
     LineBreakState state_;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "conversion/wrapping/LineBreakRules.h"
 #include "conversion/wrapping/TextMeasure.h"
 
 namespace foldwright {
@@ -23,6 +24,10 @@ public:
     virtual void startLine() = 0;
     // Whether the line may break before `c`, the next code point.
     virtual bool breakBefore(char32_t c) = 0;
+    // The state of the line breaking rules when this finder's answers are CjkBreakBefore's with
+    // it, so that a run of text may be judged without a call a code point (CjkBreakRun); null
+    // for any other finder.
+    virtual LineBreakState* cjkBreakState() { return nullptr; }
 };
 
 // The finder that `measure` asks for, or null when breaks come from blanks alone.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "conversion/unicode/HanKanaOrBopomofo.h"
 #include "conversion/wrapping/LineBreakRules.h"
 
@@ -29,5 +32,63 @@ inline bool CjkBreakBefore(LineBreakState& state, char32_t c) {
     return BreakAllowedBefore(state, c) && before != Blank &&
            (IsCjkCharacter(c) || before == ZeroWidthSpace || IsCjkCharacter(before));
 }
+
+namespace cjk_breaks {
+
+// What CjkBreakBefore asks of a code point below U+10000, in one entry: its input to the rules'
+// automaton (line_breaking::InputOf) in the low byte, and whether it is a CJK character, U+200B
+// ZERO WIDTH SPACE or the blank.
+constexpr std::uint16_t InputMask = 0xFF;
+constexpr std::uint16_t Cjk = 0x100;
+constexpr std::uint16_t ZeroWidthSpace = 0x200;
+constexpr std::uint16_t Blank = 0x400;
+using Entries = std::array<std::uint16_t, 0x10000>;
+const Entries& EntriesOfTheBasicPlane();
+
+}  // namespace cjk_breaks
+
+// CjkBreakBefore for a run of code points below U+10000, each judged by one look-up of its entry
+// and one of the automaton, with the state in locals while the run lasts: taken from a
+// LineBreakState and stored back into it, the same as CjkBreakBefore would have left it.
+class CjkBreakRun {
+public:
+    explicit CjkBreakRun(const LineBreakState& state)
+        : automaton_(state.automaton),
+          entries_(cjk_breaks::EntriesOfTheBasicPlane().data()),
+          row_(state.row),
+          previousCode_(state.previousCode),
+          previous_(FlagsOf(state.previousCode)) {}
+
+    // Whether the line may break before `c`, below U+10000, the next code point.
+    bool breakBefore(char32_t c) {
+        using namespace cjk_breaks;
+        const std::uint16_t in = entries_[c];
+        const std::uint16_t entry = automaton_[row_ + (in & InputMask)];
+        row_ = entry & line_breaking::RowMask;
+        const bool allowed = (entry & line_breaking::Allowed) != 0 && (previous_ & Blank) == 0 &&
+                             ((in & Cjk) | (previous_ & (Cjk | ZeroWidthSpace))) != 0;
+        if ((entry & line_breaking::Joined) == 0) {
+            previousCode_ = c;
+            previous_ = in;
+        }
+        return allowed;
+    }
+
+    void store(LineBreakState& state) const {
+        state.row = row_;
+        state.previousCode = previousCode_;
+    }
+
+private:
+    std::uint16_t FlagsOf(char32_t c) const {
+        return c < 0x10000 ? entries_[c] : IsCjkCharacter(c) ? cjk_breaks::Cjk : 0;
+    }
+
+    const std::uint16_t* automaton_;
+    const std::uint16_t* entries_;
+    std::uint16_t row_;
+    char32_t previousCode_;
+    std::uint16_t previous_;  // the entry of the previous code point, for its flags
+};
 
 }  // namespace foldwright

@@ -10,7 +10,10 @@ namespace {
 // The entry of `c`: its width plus one if it is a code point that no grapheme rule joins to
 // another or a mark that changes nothing but the width of the cluster it joins (with MarkBit),
 // else 0.
-std::uint8_t EntryOf(char32_t c, bool ambiguousWide) {
+std::uint8_t EntryOf(char32_t c, Count count, bool ambiguousWide) {
+    if (count == Count::Characters) {
+        return 2;
+    }
     const unicode::CharacterProperties properties = unicode::PropertiesOf(c);
     const auto width = static_cast<std::uint8_t>(CodePointWidth(properties, ambiguousWide) + 1);
     if (properties.graphemeBreak() == unicode::GraphemeBreak::Other &&
@@ -28,27 +31,31 @@ bool IsSurrogate(char32_t c) {
     return c >= 0xD800 && c <= 0xDFFF;
 }
 
-LoneSequences MakeLoneSequences(bool ambiguousWide) {
+LoneSequences MakeLoneSequences(Count count, bool ambiguousWide) {
     LoneSequences tables;
     // Below U+0080 in two bytes, below U+0800 in three, and surrogates are not code points
     // that UTF-8 may encode: their entries stay 0.
     for (char32_t c = 0x80; c < 0x800; ++c) {
-        tables.twoBytes[c] = EntryOf(c, ambiguousWide);
+        tables.twoBytes[c] = EntryOf(c, count, ambiguousWide);
     }
     for (char32_t c = 0x800; c < 0x10000; ++c) {
-        tables.threeBytes[c] = IsSurrogate(c) ? 0 : EntryOf(c, ambiguousWide);
+        tables.threeBytes[c] = IsSurrogate(c) ? 0 : EntryOf(c, count, ambiguousWide);
     }
     return tables;
 }
 
 }  // namespace
 
-const LoneSequences& LoneSequencesFor(bool ambiguousWide) {
+const LoneSequences& LoneSequencesFor(Count count, bool ambiguousWide) {
+    if (count == Count::Characters) {
+        static const LoneSequences characters = MakeLoneSequences(Count::Characters, false);
+        return characters;
+    }
     if (ambiguousWide) {
-        static const LoneSequences wide = MakeLoneSequences(true);
+        static const LoneSequences wide = MakeLoneSequences(Count::Columns, true);
         return wide;
     }
-    static const LoneSequences narrow = MakeLoneSequences(false);
+    static const LoneSequences narrow = MakeLoneSequences(Count::Columns, false);
     return narrow;
 }
 

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "conversion/wrapping/TextMeasure.h"
+
 namespace foldwright {
 
 // Which UTF-8 sequences of two and three bytes stand for code points that no grapheme rule
@@ -21,36 +23,37 @@ struct LoneSequences {
     std::array<std::uint8_t, 0x10000> threeBytes{};
 };
 
-// The tables for one way of counting the ambiguous width, made from the property tables on
-// first use.
-const LoneSequences& LoneSequencesFor(bool ambiguousWide);
+// The tables for one way of measuring, made from the property tables on first use. When
+// characters are counted, every code point of two or three bytes is lone, one column wide: a
+// mark is a unit of its own there.
+const LoneSequences& LoneSequencesFor(Count count, bool ambiguousWide);
 
 struct LoneSequence {
-    bool told;           // by the tables: a sequence of two or three bytes
-    std::size_t length;  // 0 if neither a lone code point nor a mark
+    std::size_t length;  // 0 if neither a lone code point nor a mark of two or three bytes
     unsigned columns;
     bool mark;
+    char32_t code;
 };
 
-inline LoneSequence ToldByEntry(unsigned entry, std::size_t length) {
-    return {true, entry != 0 ? length : 0, (entry & ~unsigned{MarkBit}) - (entry != 0),
-            (entry & MarkBit) != 0};
+inline LoneSequence ToldByEntry(unsigned entry, std::size_t length, char32_t code) {
+    return {entry != 0 ? length : 0, (entry & ~unsigned{MarkBit}) - (entry != 0),
+            (entry & MarkBit) != 0, code};
 }
 
-// The lone code point or mark at `p`, of which at least three bytes are buffered.
+// The lone code point or mark at `p`, of which at least three bytes are buffered. The bits
+// that index the tables are the code point's own.
 inline LoneSequence LoneSequenceAt(const LoneSequences& tables, const char* p) {
     const auto byte = [p](std::size_t i) { return static_cast<unsigned char>(p[i]); };
     const auto continuation = [&](std::size_t i) { return (byte(i) & 0xC0) == 0x80; };
-    if (byte(0) >= 0xE0 && byte(0) <= 0xEF && continuation(1) && continuation(2)) {
-        const unsigned entry =
-            tables.threeBytes[(byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu)];
-        return ToldByEntry(entry, 3);
+    if ((byte(0) & 0xF0) == 0xE0 && continuation(1) && continuation(2)) {
+        const char32_t code = (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
+        return ToldByEntry(tables.threeBytes[code], 3, code);
     }
-    if (byte(0) >= 0xC0 && byte(0) <= 0xDF && continuation(1)) {
-        const unsigned entry = tables.twoBytes[(byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu)];
-        return ToldByEntry(entry, 2);
+    if ((byte(0) & 0xE0) == 0xC0 && continuation(1)) {
+        const char32_t code = (byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
+        return ToldByEntry(tables.twoBytes[code], 2, code);
     }
-    return {false, 0, 0, false};
+    return {0, 0, false, 0};
 }
 
 }  // namespace foldwright

@@ -1,6 +1,7 @@
 #include "conversion/wrapping/MeasuredWrap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "conversion/unicode/CharacterProperties.h"
 #include "conversion/unicode/GraphemeBoundaries.h"
 #include "conversion/wrapping/ByteOrderMark.h"
+#include "conversion/wrapping/CjkBreaks.h"
 #include "conversion/wrapping/ClusterWidth.h"
 #include "conversion/wrapping/CodePoint.h"
 #include "conversion/wrapping/LinePrefix.h"
@@ -77,7 +79,7 @@ public:
           columns_(measure.count == Count::Columns),
           breaks_(breaks),
           limits_(limits),
-          lone_(LoneSequencesFor(measure.ambiguousWide)) {}
+          lone_(LoneSequencesFor(measure.count, measure.ambiguousWide)) {}
 
     WrapResult run() {
         if (source_.position() == 0 && StartsWithUtf8ByteOrderMark(source_)) {
@@ -103,14 +105,11 @@ public:
                 next_ += crLf ? 2 : 1;
                 continue;
             }
-            if (wrapAscii(p, have)) {
+            if (wrapLane(p, have)) {
                 continue;
             }
             if (const std::size_t plain = plainAsciiAt(p, have); plain > 0) {
                 takePlainAscii(plain);
-                continue;
-            }
-            if (takeLoneBlank(p, have) || takeLoneClusters(p, have)) {
                 continue;
             }
             const std::size_t length = CommonSequenceLength(p, have);
@@ -290,236 +289,330 @@ private:
 
     static bool IsPrintableAscii(char c) { return c > ' ' && c < 0x7F; }
 
-    // A run of printable ASCII and blanks, each a unit of one column, wrapped by the rule in
-    // place, with the one place to break that matters (the last blank) in locals instead of
-    // units; only from where nothing is held back, past the prefix, without a finder of breaks.
-    // What is held at its end becomes units again: the blank and the text after it.
-    bool wrapAscii(const char* p, std::size_t have) {
-        if (breaks_ != nullptr || next_ - lineStart_ < prefix_.length ||
-            (inCluster_ && !boundaries_.breaksBeforeOther())) {
+    // --- The lane: text whose code points the tables tell, wrapped with the rule's state in
+    // locals. Most text is printable ASCII, blanks, and code points of two or three bytes that
+    // are clusters of their own or marks that join them; the lane takes a run of these in one
+    // loop, a cluster (or an ASCII word) at a time, until a byte that needs the steps above.
+
+    // Clusters measured together, not yet taken by the rule: none of them a place to break but
+    // maybe the first.
+    struct LaneUnit {
+        std::uint64_t start;
+        std::uint64_t columns;
+        bool blank;
+        bool breakBefore;
+    };
+
+    // The rule's state while the lane runs.
+    struct LanePiece {
+        std::uint64_t column = 0;
+        bool overlong = false;
+        bool textStarted = false;
+        bool hasCandidate = false;
+        bool candidateBlank = false;
+        std::uint64_t candidateAt = 0;      // where the place to break is: its unit's start
+        std::uint64_t candidateColumn = 0;  // the column before that unit
+        std::uint64_t emitted = 0;          // the bytes before it are written or in the run
+    };
+
+    // Wraps the run of text at `p` that the lane takes, from where the cluster before it is
+    // complete; false when it takes nothing, as when the first code point may join that cluster.
+    bool wrapLane(const char* p, std::size_t have) {
+        if (have <= 2 * LongestCharacter || next_ - lineStart_ < prefix_.length ||
+            (inCluster_ && !boundaries_.breaksBeforeOther()) || !StartsLoneCluster(lone_, p)) {
             return false;
         }
-        std::size_t end = 0;
-        while (end + 1 < have && p[end] >= ' ' && p[end] < 0x7F &&
-               static_cast<unsigned char>(p[end + 1]) < 0x80) {
-            ++end;
+        LineBreakState* const rules = breaks_ != nullptr ? breaks_->cjkBreakState() : nullptr;
+        if (breaks_ != nullptr && rules == nullptr) {
+            return false;
         }
-        if (end < 16) {
-            return false;  // a few bytes: the unit steps cost less than the set-up
-        }
-        // What the steps hold is measured now rather than at the next unit, which the rule does
-        // not tell apart.
         if (inCluster_) {
             completeCluster();
         }
         flushPlain();
-        const std::uint64_t from = next_;
-        std::uint64_t emitted = from;  // bytes before it are written, or in the run
-        std::uint64_t blank = 0;
-        bool hasBlank = false;
-        if (units_.size() != head_) {
-            if (!heldAsAscii()) {
+        LanePiece piece;
+        if (!enterLane(piece)) {
+            return false;
+        }
+        const std::uint64_t start = next_;
+        const std::uint64_t end = rules != nullptr ? runLane<true>(piece, p, have, rules)
+                                                   : runLane<false>(piece, p, have, nullptr);
+        leaveLane(piece, end);
+        return end != start;
+    }
+
+    // Whether the sequence at `p` starts a cluster that no rule joins to the one before it, and
+    // that the lane takes: a blank, printable ASCII, or a lone code point of the tables.
+    static bool StartsLoneCluster(const LoneSequences& tables, const char* p) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            return *p == ' ' || IsPrintableAscii(*p);
+        }
+        const LoneSequence sequence = LoneSequenceAt(tables, p);
+        return sequence.length != 0 && !sequence.mark;
+    }
+
+    // The rule's state in locals, from the piece so far: what is held must be a place to break
+    // and units after it, measured, with no tab (whose width would change after a cut).
+    bool enterLane(LanePiece& piece) {
+        piece.column = column_;
+        piece.overlong = overlong_;
+        piece.textStarted = textStarted_;
+        piece.emitted = next_;
+        if (units_.size() == head_) {
+            units_.clear();  // a cut may have left the units before it
+            head_ = processed_ = 0;
+            return true;
+        }
+        if (!hasCandidate_ || queueEnd_ != next_ || processed_ != units_.size()) {
+            return false;
+        }
+        std::uint64_t columns = 0;
+        for (std::size_t i = head_; i < units_.size(); ++i) {
+            if (units_[i].tab) {
                 return false;
             }
-            // A blank where the piece may break and text a column a byte after it: what the
-            // locals below hold.
-            blank = emitted = queueStart_;
-            hasBlank = true;
-            units_.clear();
-            head_ = processed_ = 0;
-            hasCandidate_ = false;
-            queueStart_ = queueEnd_ = next_;
+            columns += units_[i].columns;
         }
-        textStarted_ = true;
-        // A blank at a time, and the word up to the next blank in one step, found by memchr.
-        for (std::size_t i = 0; i < end;) {
-            const std::uint64_t at = from + i;
-            if (p[i] == ' ') {
-                ++i;
-                emit(emitted, at);
-                if (overlong_) {
-                    newPiece();  // the piece ran to here; the blank is dropped
-                    emitted = at + 1;
-                    continue;
-                }
-                emitted = blank = at;
-                hasBlank = true;
-                if (++column_ > width_) {
-                    newPiece();  // the cut at this blank, whose text before it fits
-                    emitted = at + 1;
-                    hasBlank = false;
-                }
-                continue;
-            }
-            const void* space = std::memchr(p + i, ' ', end - i);
-            const std::size_t wordEnd =
-                space != nullptr ? static_cast<std::size_t>(static_cast<const char*>(space) - p)
-                                 : end;
-            column_ += wordEnd - i;
-            i = wordEnd;
-            if (overlong_ || column_ <= width_) {
-                continue;
-            }
-            if (hasBlank) {
-                // The cut at the last blank; the text after it starts the next piece.
-                newPiece();
-                emitted = blank + 1;
-                column_ += from + wordEnd - emitted;
-                hasBlank = false;
-                if (column_ <= width_) {
-                    continue;
-                }
-            }
-            ++result_.overlongLines;
-            overlong_ = true;
-        }
-        const std::uint64_t to = from + end;
-        if (hasBlank) {
-            // Held as units already measured, as the steps hold them: the blank where the
-            // piece may break, then the text after it.
-            const auto after = static_cast<std::uint32_t>(to - blank - 1);
-            units_.push_back({1, 1, true, false, false, false});
-            if (after > 0) {
-                units_.push_back({after, after, false, false, false, false});
-            }
-            processed_ = units_.size();
-            queueStart_ = blank;
-            queueEnd_ = to;
-            hasCandidate_ = true;
-            candidateBlank_ = true;
-        } else {
-            emit(emitted, to);
-        }
-        boundaries_.passOther();
-        next_ = to;
+        piece.hasCandidate = true;
+        piece.candidateBlank = candidateBlank_;
+        piece.candidateAt = piece.emitted = queueStart_;
+        piece.candidateColumn = column_ - columns;
+        units_.clear();
+        head_ = processed_ = 0;
+        hasCandidate_ = false;
+        queueStart_ = queueEnd_ = next_;
         return true;
     }
 
-    // Whether what is held is a blank where the piece may break, then units of as many columns
-    // as bytes, no tab among them, up to the next byte.
-    bool heldAsAscii() const {
-        if (!hasCandidate_ || !candidateBlank_ || queueEnd_ != next_ ||
-            processed_ != units_.size()) {
-            return false;
+    // The locals back into the state of the steps, up to `end`: what is held becomes units
+    // again, the place to break and the units after it as one.
+    void leaveLane(const LanePiece& piece, std::uint64_t end) {
+        if (piece.hasCandidate) {
+            emit(piece.emitted, piece.candidateAt);
+            const auto bytes = static_cast<std::uint32_t>(end - piece.candidateAt);
+            const auto columns = static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(piece.column - piece.candidateColumn, UINT32_MAX));
+            if (piece.candidateBlank) {
+                units_.push_back({1, 1, true, false, false, false});
+                if (bytes > 1) {
+                    units_.push_back({bytes - 1, columns - 1, false, false, false, false});
+                }
+            } else {
+                units_.push_back({bytes, columns, false, false, true, false});
+            }
+            head_ = 0;
+            processed_ = units_.size();
+            queueStart_ = piece.candidateAt;
+            queueEnd_ = end;
+            hasCandidate_ = true;
+            candidateBlank_ = piece.candidateBlank;
+        } else {
+            emit(piece.emitted, end);
         }
-        for (std::size_t i = head_ + 1; i < units_.size(); ++i) {
-            if (units_[i].tab || units_[i].columns != units_[i].bytes) {
-                return false;
+        column_ = piece.column;
+        overlong_ = piece.overlong;
+        textStarted_ = piece.textStarted;
+        if (end != next_) {
+            boundaries_.passOther();  // after clusters of Other, or Other and Extend
+        }
+        next_ = end;
+    }
+
+    // The lane's loop over the bytes at `p` (at `next_`), with the finder's state in `rules`
+    // when it judges breaks. The cluster it ends on is left to the steps when the code point
+    // after it may join it; returns where what it took ends.
+    template <bool JudgesBreaks>
+    std::uint64_t runLane(LanePiece& piece, const char* p, std::size_t have,
+                          LineBreakState* rules) {
+        const std::uint64_t base = next_;
+        // Room after the last sequence begun for one more to be looked at whole.
+        const std::size_t limit = have - 2 * LongestCharacter;
+        CjkBreakRun judge = JudgesBreaks ? CjkBreakRun(*rules) : CjkBreakRun(LineBreakState{});
+        CjkBreakRun beforeLast = judge;  // the judge before the last cluster's first code point
+        LaneUnit unit{};
+        bool pending = false;
+        std::size_t lastCluster = 0;  // where the last cluster of `unit` starts
+        std::uint64_t lastColumns = 0;
+        // A cluster that starts at `at`: into the unit, unless a place to break is before it.
+        const auto startCluster = [&](std::size_t at, std::uint64_t columns, bool blank,
+                                      bool breakBefore) {
+            if (pending && !blank && !breakBefore && !unit.blank) {
+                unit.columns += columns;
+            } else {
+                if (pending) {
+                    takeLaneUnit(piece, unit, base + at);
+                }
+                unit = {base + at, columns, blank, breakBefore};
+                pending = true;
+            }
+            lastCluster = at;
+            lastColumns = columns;
+        };
+        std::size_t i = 0;
+        while (i < limit) {
+            const auto byte = static_cast<unsigned char>(p[i]);
+            if (byte == ' ') {
+                if constexpr (JudgesBreaks) {
+                    beforeLast = judge;
+                    judge.breakBefore(' ');  // never: the blank's break is the blank rule's
+                }
+                startCluster(i, 1, true, false);
+                ++i;
+                continue;
+            }
+            if (byte < 0x80) {
+                if (!IsPrintableAscii(p[i])) {
+                    break;
+                }
+                // An ASCII word: after its first letter no break, for it has no CJK character.
+                const std::size_t length = PrintableWordLength(p + i, limit - i);
+                bool breakBefore = false;
+                if constexpr (JudgesBreaks) {
+                    beforeLast = judge;
+                    breakBefore = judge.breakBefore(byte);
+                    for (std::size_t k = 1; k < length; ++k) {
+                        beforeLast = judge;
+                        judge.breakBefore(static_cast<unsigned char>(p[i + k]));
+                    }
+                }
+                startCluster(i, length, false, breakBefore);
+                lastCluster = i + length - 1;
+                lastColumns = 1;
+                i += length;
+                continue;
+            }
+            const LoneSequence sequence = LoneSequenceAt(lone_, p + i);
+            if (sequence.length == 0) {
+                break;
+            }
+            if (sequence.mark) {
+                if (i + sequence.length - lastCluster > limits_.clusterBytes) {
+                    break;  // a cluster too long to hold, which the steps pass through
+                }
+                if constexpr (JudgesBreaks) {
+                    judge.breakBefore(sequence.code);
+                }
+                unit.columns += sequence.columns;
+                unit.blank = false;  // a blank with a mark is no place to break
+                lastColumns += sequence.columns;
+            } else {
+                bool breakBefore = false;
+                if constexpr (JudgesBreaks) {
+                    beforeLast = judge;
+                    breakBefore = judge.breakBefore(sequence.code);
+                }
+                startCluster(i, sequence.columns, false, breakBefore);
+            }
+            i += sequence.length;
+        }
+        std::uint64_t end = base + i;
+        if (pending) {
+            const bool mayJoin =
+                static_cast<unsigned char>(p[i]) >= 0x80 && !StartsLoneCluster(lone_, p + i);
+            if (!mayJoin) {
+                takeLaneUnit(piece, unit, end);
+            } else {
+                end = base + lastCluster;
+                if constexpr (JudgesBreaks) {
+                    judge = beforeLast;
+                }
+                if (end > unit.start) {
+                    unit.columns -= lastColumns;
+                    takeLaneUnit(piece, unit, end);
+                }
             }
         }
-        return true;
+        if constexpr (JudgesBreaks) {
+            judge.store(*rules);
+        }
+        return end;
+    }
+
+    // The rule on a unit that the lane has measured, which ends at `end`: as `take` has it.
+    void takeLaneUnit(LanePiece& piece, const LaneUnit& unit, std::uint64_t end) {
+        if (piece.overlong) {
+            if (!unit.blank && !unit.breakBefore) {
+                return;  // the piece runs on to the next place to break
+            }
+            laneCut(piece, unit.start, unit.blank);
+            piece.overlong = false;
+            piece.column = carriedColumns_;
+            piece.textStarted = false;
+            if (unit.blank) {
+                return;
+            }
+        }
+        if (unit.blank || (unit.breakBefore && piece.textStarted)) {
+            piece.hasCandidate = true;
+            piece.candidateBlank = unit.blank;
+            piece.candidateAt = unit.start;
+            piece.candidateColumn = piece.column;
+        }
+        piece.textStarted = true;
+        piece.column += unit.columns;
+        if (piece.hasCandidate && end - piece.candidateAt > limits_.heldBytes) {
+            piece.hasCandidate = false;  // held too long: the break is given up
+        }
+        if (piece.column > width_) {
+            overflowLane(piece, end);
+        }
+    }
+
+    // The piece is wider than the width with the unit that ends at `end`: cut at its place to
+    // break, measuring what follows that place anew; or, with none, overlong.
+    void overflowLane(LanePiece& piece, std::uint64_t end) {
+        if (piece.hasCandidate) {
+            laneCut(piece, piece.candidateAt, piece.candidateBlank);
+            piece.column = carriedColumns_ + piece.column - piece.candidateColumn -
+                           (piece.candidateBlank ? 1 : 0);
+            piece.textStarted = end > piece.emitted;
+            piece.hasCandidate = false;
+            if (piece.column <= width_) {
+                return;
+            }
+        }
+        ++result_.overlongLines;
+        piece.overlong = true;
+    }
+
+    // Ends the written line before `at`, dropping the blank there when `dropBlank`.
+    void laneCut(LanePiece& piece, std::uint64_t at, bool dropBlank) {
+        emit(piece.emitted, at);
+        writeContinuation();
+        piece.emitted = at + (dropBlank ? 1 : 0);
+    }
+
+    // The bytes from `p` that are printable ASCII other than the blank, at least the first and
+    // at most `most`: eight at a time, in a 64-bit word, where the processor puts the first
+    // byte lowest.
+    static std::size_t PrintableWordLength(const char* p, std::size_t most) {
+        std::size_t length = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t Ones = 0x0101010101010101;
+            constexpr std::uint64_t Highs = 0x8080808080808080;
+            while (length + 8 <= most) {
+                std::uint64_t word;
+                std::memcpy(&word, p + length, sizeof word);
+                // A byte from 0x21 to 0x7E has its high bit clear, and set once 0x5F is added,
+                // and clear once 1 is: what a byte below the first that is not carries into the
+                // next is nothing.
+                const std::uint64_t other = (word | ~(word + 0x5F * Ones) | (word + Ones)) & Highs;
+                if (other != 0) {
+                    return length + static_cast<std::size_t>(std::countr_zero(other)) / 8;
+                }
+                length += 8;
+            }
+        }
+        while (length < most && IsPrintableAscii(p[length])) {
+            ++length;
+        }
+        return length;
     }
 
     // Ends the written line and starts a continuation line with the carried prefix.
-    void newPiece() {
+    void writeContinuation() {
         writeLineEnd();
         destination_.write(prefix_.carried.data(), prefix_.carried.size());
-        startPiece(carriedColumns_);
-        textStarted_ = true;
-    }
-
-    // Code points that no rule joins to another, such as Chinese characters and most letters
-    // without accents, each a cluster of its own when the code point after it is one too (or
-    // ASCII): taken in a run, without the state of a cluster, and so are such code points with
-    // marks after them that change nothing but the cluster's width, and printable ASCII between
-    // them (words of accented letters). The last cluster of the run is left to the code point
-    // after it, which may join it.
-    static bool IsLone(unicode::CharacterProperties properties) {
-        return properties.graphemeBreak() == unicode::GraphemeBreak::Other &&
-               !properties.extendedPictographic();
-    }
-
-    // The lone code point or mark at `p` and its width, or a length of 0 when it is neither:
-    // told from its bytes where the tables can, else decoded and looked up (a mark of four bytes
-    // is not told apart, and ends a run).
-    LoneSequence loneAt(const char* p, std::size_t have) const {
-        if (static_cast<unsigned char>(*p) < 0x80) {
-            return {true, 0, 0, false};
-        }
-        if (const LoneSequence told = LoneSequenceAt(lone_, p); told.told) {
-            return told;
-        }
-        const std::size_t length = CommonSequenceLength(p, have);
-        const unicode::CharacterProperties properties = unicode::PropertiesOf(Decode(p, length));
-        if (length == 1 || !IsLone(properties)) {
-            return {true, 0, 0, false};
-        }
-        return {true, length, CodePointWidth(properties, wide()), false};
-    }
-
-    // A blank between words that are not ASCII, as in Chinese or Japanese text with blanks, a
-    // place to break of its own: a unit at once, without the state of a cluster, when what
-    // follows it is ASCII or a lone code point, which joins no blank.
-    bool takeLoneBlank(const char* p, std::size_t have) {
-        if (*p != ' ' || have <= LongestCharacter || !columns_ || breaks_ != nullptr ||
-            !boundaries_.breaksBeforeOther() || next_ - lineStart_ < prefix_.length) {
-            return false;
-        }
-        if (static_cast<unsigned char>(p[1]) >= 0x80) {
-            const LoneSequence after = loneAt(p + 1, have - 1);
-            if (after.length == 0 || after.mark) {
-                return false;
-            }
-        }
-        if (inCluster_) {
-            completeCluster();
-        }
-        flushPlain();
-        push({1, 1, true, false, false, false}, next_);
-        boundaries_.passOther();
-        ++next_;
-        return true;
-    }
-
-    bool takeLoneClusters(const char* p, std::size_t have) {
-        if (!columns_ || breaks_ != nullptr || !boundaries_.breaksBeforeOther() ||
-            next_ - lineStart_ < prefix_.length) {
-            return false;
-        }
-        // A cluster at a time: a lone code point (printable ASCII when a mark follows it, which
-        // the steps for ASCII leave) and the marks after it.
-        LoneSequence current =
-            IsPrintableAscii(*p) ? LoneSequence{true, 1, 1, false} : loneAt(p, have);
-        if (current.length == 0 || current.mark) {
-            return false;
-        }
-        std::size_t taken = 0;
-        std::uint32_t columns = 0;
-        while (taken + current.length + LongestCharacter <= have && taken < limits_.clusterBytes) {
-            const char* after = p + taken + current.length;
-            const bool ascii = static_cast<unsigned char>(*after) < 0x80;
-            LoneSequence next{true, 1, 1, false};  // printable ASCII, a lone code point
-            if (!ascii) {
-                next = loneAt(after, have - taken - current.length);
-                if (next.length == 0) {
-                    break;  // it may join this one
-                }
-                if (next.mark) {
-                    if (current.length + next.length > limits_.clusterBytes) {
-                        break;  // a cluster too long to hold, which passes through
-                    }
-                    current.length += next.length;
-                    current.columns += next.columns;
-                    continue;
-                }
-            }
-            columns += current.columns;
-            taken += current.length;
-            if (ascii && !IsPrintableAscii(*after)) {
-                break;  // a blank, a tab, a line end or a control, which the steps take
-            }
-            current = next;
-        }
-        if (taken == 0) {
-            return false;
-        }
-        if (inCluster_) {
-            completeCluster();
-        }
-        addPlain(next_, static_cast<std::uint32_t>(taken), columns, false);
-        boundaries_.passOther();
-        next_ += taken;
-        return true;
     }
 
     void takePlainAscii(std::size_t count) {
@@ -683,12 +776,11 @@ private:
     // Ends the written line before the first unit held, dropping it if a blank, and measures
     // the units held after it anew on the continuation line.
     void cut(bool dropBlank) {
-        writeLineEnd();
         if (dropBlank) {
             queueStart_ += units_[head_].bytes;
             ++head_;
         }
-        destination_.write(prefix_.carried.data(), prefix_.carried.size());
+        writeContinuation();
         startPiece(carriedColumns_);
         processed_ = head_;
     }

@@ -259,5 +259,34 @@ INSTANTIATE_TEST_SUITE_P(
         CjkCase{"fullwidth_letters_but_not_halfwidth", "Ａ|Ｂ|あ|ab"}),
     testing::NamedCase());
 
+// The run, judging code points with its look-ups and locals, answers as CjkBreakBefore does and
+// leaves the state as it would, from any state it is handed: also after a CJK character beyond
+// the basic plane, which its entries do not cover. The code points are drawn from those whose
+// answers differ: CJK characters and punctuation, blanks, U+200B, marks, Hangul, ASCII.
+TEST(CjkBreakRun, JudgesAsCjkBreakBeforeDoes) {
+    const std::vector<char32_t> pool = {' ',    'a',    '1',    '(',    ')',    '-',    '/',
+                                        '%',    '$',    0x200B, 0x0301, 0x3000, 0x3001, 0x3002,
+                                        0x300C, 0x300D, 0x3041, 0x3083, 0x30FC, 0x4E2D, 0x6587,
+                                        0xFF01, 0xFF08, 0xFF09, 0xAC00, 0x2014, 0x00A0, 0x200D,
+                                        0x2764, 0xFE0F, 0x00AD, 0x0E01, 0x05D0, 0xFFFD};
+    std::mt19937 random(11);
+    for (int round = 0; round < 2000; ++round) {
+        LineBreakState expected;
+        if (round % 3 == 0) {
+            CjkBreakBefore(expected, 0x20000);  // a Han character of four bytes before the run
+        }
+        LineBreakState stored = expected;
+        CjkBreakRun run(stored);
+        for (int i = 0; i < 12; ++i) {
+            const char32_t c = pool[random() % pool.size()];
+            ASSERT_EQ(run.breakBefore(c), CjkBreakBefore(expected, c))
+                << "round " << round << ", code point " << i;
+        }
+        run.store(stored);
+        EXPECT_EQ(stored.row, expected.row) << "round " << round;
+        EXPECT_EQ(stored.previousCode, expected.previousCode) << "round " << round;
+    }
+}
+
 }  // namespace
 }  // namespace foldwright

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "conversion/unicode/CharacterProperties.h"
 #include "conversion/wrapping/ClusterWidth.h"
@@ -15,20 +16,23 @@ namespace {
 // What decoding and the property tables say of the sequence: lone, or a mark that changes
 // nothing of the cluster it joins but its width (which a cluster of it after a letter shows),
 // and its width; or neither.
-LoneSequence Decoded(const std::string& bytes, bool wide) {
+LoneSequence Decoded(const std::string& bytes, Count count, bool wide) {
     const std::size_t length = CharLength(bytes.data(), bytes.data() + bytes.size());
     if (length < 2) {
-        return {true, 0, 0, false};
+        return {0, 0, false, 0};
     }
     const char32_t c = CodePoint(bytes.substr(0, length));
+    if (count == Count::Characters) {
+        return {length, 1, false, c};
+    }
     const auto properties = unicode::PropertiesOf(c);
     const unsigned width = CodePointWidth(properties, wide);
     if (properties.graphemeBreak() == unicode::GraphemeBreak::Other &&
         !properties.extendedPictographic()) {
-        return {true, length, width, false};
+        return {length, width, false, c};
     }
     if (properties.graphemeBreak() != unicode::GraphemeBreak::Extend) {
-        return {true, 0, 0, false};
+        return {0, 0, false, 0};
     }
     ClusterWidth cluster;
     cluster.start('a', unicode::PropertiesOf('a'), 1);
@@ -41,16 +45,19 @@ LoneSequence Decoded(const std::string& bytes, bool wide) {
     afterEmojiBase.add(c, properties, width);
     if (cluster.columns() != 1 + width || afterPictograph.columns() != 2 + width ||
         afterEmojiBase.columns() != 1 + width) {
-        return {true, 0, 0, false};
+        return {0, 0, false, 0};
     }
-    return {true, length, width, true};
+    return {length, width, true, c};
 }
 
 // Every sequence of a lead byte and continuation bytes of two or three bytes, overlong forms
-// and surrogates among them: what the tables tell is what decoding tells.
+// and surrogates among them: what the tables tell is what decoding tells, for each way of
+// measuring.
 TEST(LoneSequences, TellWhatDecodingTellsOfEveryTwoAndThreeByteSequence) {
-    for (const bool wide : {false, true}) {
-        const LoneSequences& tables = LoneSequencesFor(wide);
+    const std::pair<Count, bool> ways[] = {
+        {Count::Columns, false}, {Count::Columns, true}, {Count::Characters, false}};
+    for (const auto& [count, wide] : ways) {
+        const LoneSequences& tables = LoneSequencesFor(count, wide);
         for (unsigned lead = 0xC0; lead <= 0xEF; ++lead) {
             for (unsigned second = 0x80; second <= 0xBF; ++second) {
                 for (unsigned third = 0x80; third <= (lead >= 0xE0 ? 0xBFu : 0x80u); ++third) {
@@ -58,14 +65,17 @@ TEST(LoneSequences, TellWhatDecodingTellsOfEveryTwoAndThreeByteSequence) {
                     const std::string bytes{static_cast<char>(lead), static_cast<char>(second),
                                             static_cast<char>(third), 'x'};
                     const LoneSequence told = LoneSequenceAt(tables, bytes.data());
-                    const LoneSequence decoded = Decoded(bytes, wide);
-                    ASSERT_TRUE(told.told) << std::hex << lead << " " << second << " " << third;
+                    const LoneSequence decoded = Decoded(bytes, count, wide);
                     ASSERT_EQ(told.length, decoded.length)
                         << std::hex << lead << " " << second << " " << third;
                     ASSERT_EQ(told.columns, decoded.columns)
                         << std::hex << lead << " " << second << " " << third;
                     ASSERT_EQ(told.mark, decoded.mark)
                         << std::hex << lead << " " << second << " " << third;
+                    if (told.length != 0) {
+                        ASSERT_EQ(told.code, decoded.code)
+                            << std::hex << lead << " " << second << " " << third;
+                    }
                 }
             }
         }
