@@ -2,12 +2,16 @@
 # Installed as share/bash-completion/completions/foldwright-cli, where bash-completion loads it
 # the first time the command is completed.
 
+# The short options that take no value, as the program reads them (-i, -y, -v): any of them may
+# stand bundled before -w, which takes its width from the next word when it ends the bundle.
+_foldwright_cli_flags=iyv
+
 # Which argument the option WORD takes from the next word: width, line-ending, count,
 # tab-width, ambiguous, prefix or none. Long options count however far they are abbreviated, as
 # the program reads them.
 _foldwright_cli_argument_of()
 {
-    if [[ $1 =~ ^-[yv]*w$ || ($1 == --w* && --width == "$1"*) ]]; then
+    if [[ $1 =~ ^-[$_foldwright_cli_flags]*w$ || ($1 == --w* && --width == "$1"*) ]]; then
         echo width
         return
     fi
@@ -26,7 +30,7 @@ _foldwright_cli_argument_of()
 # far abbreviated.
 _foldwright_cli_is_in_place()
 {
-    [[ $1 =~ ^-[yvi]*i || ($1 == --i* && --in-place == "$1"*) ]]
+    [[ $1 =~ ^-[$_foldwright_cli_flags]*i || ($1 == --i* && --in-place == "$1"*) ]]
 }
 
 _foldwright_cli()

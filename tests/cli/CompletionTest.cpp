@@ -127,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"widths_after_short_option", "foldwright-cli -w ", Widths},
         CompletionCase{"widths_after_equals", "foldwright-cli --width=7", {"70", "72", "76", "78"}},
         CompletionCase{"widths_after_a_bundle", "foldwright-cli -yw 8", {"80"}},
+        CompletionCase{"widths_after_in_place_bundled", "foldwright-cli -iw 8", {"80"}},
+        CompletionCase{"widths_after_every_flag_bundled", "foldwright-cli -viyw ", Widths},
         CompletionCase{"source_names", "foldwright-cli no", {"notes.md", "notes.txt"}},
         CompletionCase{"cjk_breaks_takes_no_value",
                        "foldwright-cli --cjk-breaks no",
@@ -146,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{
             "files_in_place_bundled", "foldwright-cli -yiw 20 a b no", {"notes.md", "notes.txt"}},
         CompletionCase{"width_word_is_no_in_place", "foldwright-cli -wi a b no", NoWord},
+        CompletionCase{
+            "width_word_ending_in_w", "foldwright-cli -wyw no", {"notes.md", "notes.txt"}},
         CompletionCase{"dash_is_an_operand", "foldwright-cli - - ", NoWord},
         CompletionCase{"names_after_double_dash", "foldwright-cli -- --", NoWord},
         CompletionCase{"flag_takes_no_value", "foldwright-cli --yes=", NoWord}),
