@@ -16,8 +16,9 @@ std::uint8_t EntryOf(char32_t c, Count count, bool ambiguousWide) {
     }
     const unicode::CharacterProperties properties = unicode::PropertiesOf(c);
     const auto width = static_cast<std::uint8_t>(CodePointWidth(properties, ambiguousWide) + 1);
-    if (properties.graphemeBreak() == unicode::GraphemeBreak::Other &&
-        !properties.extendedPictographic()) {
+    if ((properties.graphemeBreak() == unicode::GraphemeBreak::Other &&
+         !properties.extendedPictographic()) ||
+        IsHangulSyllable(c)) {
         return width;
     }
     if (properties.graphemeBreak() == unicode::GraphemeBreak::Extend &&

@@ -16,7 +16,16 @@ namespace foldwright {
 // code point (and for bits that make an overlong form or a surrogate, which are stray bytes).
 // Most Chinese, Japanese, Cyrillic, Greek and accented Latin text is made of these, which are
 // then measured without the steps of decoding a code point and looking up its properties.
+//
+// Hangul syllables (Grapheme_Cluster_Break LV and LVT) count as lone too, as Korean text is made
+// of them: what joins them is a Hangul jamo before (a leading consonant) or after (a vowel or a
+// trailing consonant), and jamo are none of these. A reader of the tables who starts at a
+// syllable must know that no leading consonant is before it (IsHangulSyllable).
 inline constexpr std::uint8_t MarkBit = 0x80;
+
+inline bool IsHangulSyllable(char32_t c) {
+    return c >= 0xAC00 && c <= 0xD7A3;
+}
 
 struct LoneSequences {
     std::array<std::uint8_t, 0x800> twoBytes{};

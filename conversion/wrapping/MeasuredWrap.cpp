@@ -322,6 +322,9 @@ private:
             (inCluster_ && !boundaries_.breaksBeforeOther()) || !StartsLoneCluster(lone_, p)) {
             return false;
         }
+        if (inCluster_ && columns_ && IsHangulSyllable(LoneSequenceAt(lone_, p).code)) {
+            return false;  // the cluster may be a leading consonant, which joins a syllable
+        }
         LineBreakState* const rules = breaks_ != nullptr ? breaks_->cjkBreakState() : nullptr;
         if (breaks_ != nullptr && rules == nullptr) {
             return false;

@@ -52,12 +52,33 @@ std::size_t FirstNotPlain(const char* bytes, std::size_t size) {
     return at;
 }
 
+// The first CR or LF in [from, end), or `end`: by memchr, which the C library runs on vectors,
+// for each in windows that double, so that a text whose lines end with CR alone is not searched
+// to its end for an LF at every line.
+const char* FirstLineEndByte(const char* from, const char* end) {
+    for (std::size_t window = 64; from != end; window *= 2) {
+        const char* stop = from + std::min(window, static_cast<std::size_t>(end - from));
+        const auto* lf = static_cast<const char*>(
+            std::memchr(from, '\n', static_cast<std::size_t>(stop - from)));
+        const char* limit = lf != nullptr ? lf : stop;
+        const auto* cr = static_cast<const char*>(
+            std::memchr(from, '\r', static_cast<std::size_t>(limit - from)));
+        if (cr != nullptr) {
+            return cr;
+        }
+        if (lf != nullptr) {
+            return lf;
+        }
+        from = stop;
+    }
+    return end;
+}
+
 // The end of the line that starts at `from`, just after its terminator; 0 when it is not whole
 // in [from, size).
 std::size_t LineEnd(const char* bytes, std::size_t from, std::size_t size) {
     const char* end = bytes + size;
-    const char* terminator =
-        std::find_if(bytes + from, end, [](char c) { return c == '\r' || c == '\n'; });
+    const char* terminator = FirstLineEndByte(bytes + from, end);
     if (terminator == end) {
         return 0;
     }
@@ -133,8 +154,7 @@ std::size_t PlainStretches::readToLineEnd(char* buffer, std::size_t size) {
     }
     const char* bytes = outer_.begin();
     const std::size_t count = std::min(size, outer_.available());
-    const char* terminator =
-        std::find_if(bytes, bytes + count, [](char c) { return c == '\r' || c == '\n'; });
+    const char* terminator = FirstLineEndByte(bytes, bytes + count);
     if (terminator == bytes + count) {
         return give(buffer, count);
     }

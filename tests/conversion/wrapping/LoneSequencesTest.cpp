@@ -27,8 +27,9 @@ LoneSequence Decoded(const std::string& bytes, Count count, bool wide) {
     }
     const auto properties = unicode::PropertiesOf(c);
     const unsigned width = CodePointWidth(properties, wide);
-    if (properties.graphemeBreak() == unicode::GraphemeBreak::Other &&
-        !properties.extendedPictographic()) {
+    const auto lone = properties.graphemeBreak();
+    if ((lone == unicode::GraphemeBreak::Other && !properties.extendedPictographic()) ||
+        lone == unicode::GraphemeBreak::LV || lone == unicode::GraphemeBreak::LVT) {
         return {length, width, false, c};
     }
     if (properties.graphemeBreak() != unicode::GraphemeBreak::Extend) {
