@@ -34,13 +34,13 @@ bool IsSurrogate(char32_t c) {
 
 LoneSequences MakeLoneSequences(Count count, bool ambiguousWide) {
     LoneSequences tables;
-    // Below U+0080 in two bytes, below U+0800 in three, and surrogates are not code points
-    // that UTF-8 may encode: their entries stay 0.
-    for (char32_t c = 0x80; c < 0x800; ++c) {
-        tables.twoBytes[c] = EntryOf(c, count, ambiguousWide);
+    for (char32_t c = '!'; c <= '~'; ++c) {
+        tables.entries[c] = 2;
     }
-    for (char32_t c = 0x800; c < 0x10000; ++c) {
-        tables.threeBytes[c] = IsSurrogate(c) ? 0 : EntryOf(c, count, ambiguousWide);
+    tables.entries[' '] = 2 | BlankBit;
+    // Surrogates are not code points that UTF-8 may encode: their entries stay 0.
+    for (char32_t c = 0x80; c < tables.entries.size(); ++c) {
+        tables.entries[c] = IsSurrogate(c) ? 0 : EntryOf(c, count, ambiguousWide);
     }
     return tables;
 }

@@ -27,9 +27,13 @@ inline bool IsHangulSyllable(char32_t c) {
     return c >= 0xAC00 && c <= 0xD7A3;
 }
 
+// The entry of every code point below U+10000, by the code point: the bits of a sequence of two
+// bytes and of three index apart, and ASCII comes first, a printable character lone and one
+// column wide, the blank too with BlankBit, and every other ASCII character 0.
+inline constexpr std::uint8_t BlankBit = 0x40;
+
 struct LoneSequences {
-    std::array<std::uint8_t, 0x800> twoBytes{};
-    std::array<std::uint8_t, 0x10000> threeBytes{};
+    std::array<std::uint8_t, 0x10000> entries{};
 };
 
 // The tables for one way of measuring, made from the property tables on first use. When
@@ -38,31 +42,43 @@ struct LoneSequences {
 const LoneSequences& LoneSequencesFor(Count count, bool ambiguousWide);
 
 struct LoneSequence {
-    std::size_t length;  // 0 if neither a lone code point nor a mark of two or three bytes
+    std::size_t length;  // 0 if neither a lone code point nor a mark of three bytes at most
     unsigned columns;
     bool mark;
+    bool blank;
     char32_t code;
 };
 
-inline LoneSequence ToldByEntry(unsigned entry, std::size_t length, char32_t code) {
-    return {entry != 0 ? length : 0, (entry & ~unsigned{MarkBit}) - (entry != 0),
-            (entry & MarkBit) != 0, code};
+[[gnu::always_inline]] inline LoneSequence ToldByEntry(unsigned entry, std::size_t length,
+                                                       char32_t code) {
+    return {entry != 0 ? length : 0, (entry & 0x3Fu) - (entry != 0), (entry & MarkBit) != 0,
+            (entry & BlankBit) != 0, code};
 }
 
-// The lone code point or mark at `p`, of which at least three bytes are buffered. The bits
-// that index the tables are the code point's own.
-inline LoneSequence LoneSequenceAt(const LoneSequences& tables, const char* p) {
-    const auto byte = [p](std::size_t i) { return static_cast<unsigned char>(p[i]); };
-    const auto continuation = [&](std::size_t i) { return (byte(i) & 0xC0) == 0x80; };
-    if ((byte(0) & 0xF0) == 0xE0 && continuation(1) && continuation(2)) {
-        const char32_t code = (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
-        return ToldByEntry(tables.threeBytes[code], 3, code);
+// The lone code point, blank or mark at `p`, of which at least three bytes are buffered. The
+// length is told by branches on the bytes alone, which the processor predicts in text of one
+// script and so need not wait for the look-up; a byte that starts no sequence, an overlong form
+// and a surrogate have the entry of NUL or their own, 0.
+[[gnu::always_inline]] inline LoneSequence LoneSequenceAt(const LoneSequences& tables,
+                                                          const char* p) {
+    const unsigned b0 = static_cast<unsigned char>(p[0]);
+    if (b0 < 0x80) {
+        return ToldByEntry(tables.entries[b0], 1, b0);
     }
-    if ((byte(0) & 0xE0) == 0xC0 && continuation(1)) {
-        const char32_t code = (byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
-        return ToldByEntry(tables.twoBytes[code], 2, code);
+    const unsigned b1 = static_cast<unsigned char>(p[1]);
+    const auto continuation = [](unsigned b) { return (b & 0xC0) == 0x80; };
+    if ((b0 & 0xF0) == 0xE0 && continuation(b1) && continuation(static_cast<unsigned char>(p[2]))) {
+        const unsigned three =
+            (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (static_cast<unsigned char>(p[2]) & 0x3F);
+        const unsigned code = three >= 0x800 ? three : 0;
+        return ToldByEntry(tables.entries[code], 3, code);
     }
-    return {0, 0, false, 0};
+    if ((b0 & 0xE0) == 0xC0 && continuation(b1)) {
+        const unsigned two = (b0 & 0x1F) << 6 | (b1 & 0x3F);
+        const unsigned code = two >= 0x80 ? two : 0;
+        return ToldByEntry(tables.entries[code], 2, code);
+    }
+    return {0, 0, false, false, 0};
 }
 
 }  // namespace foldwright

@@ -347,9 +347,6 @@ private:
     // Whether the sequence at `p` starts a cluster that no rule joins to the one before it, and
     // that the lane takes: a blank, printable ASCII, or a lone code point of the tables.
     static bool StartsLoneCluster(const LoneSequences& tables, const char* p) {
-        if (static_cast<unsigned char>(*p) < 0x80) {
-            return *p == ' ' || IsPrintableAscii(*p);
-        }
         const LoneSequence sequence = LoneSequenceAt(tables, p);
         return sequence.length != 0 && !sequence.mark;
     }
@@ -510,6 +507,7 @@ private:
         }
         std::uint64_t end = base + i;
         if (pending) {
+            // Printable ASCII, a blank, a tab, a control or a line end joins nothing before it.
             const bool mayJoin =
                 static_cast<unsigned char>(p[i]) >= 0x80 && !StartsLoneCluster(lone_, p + i);
             if (!mayJoin) {
@@ -532,15 +530,13 @@ private:
     }
 
     // The rule on a unit that the lane has measured, which ends at `end`: as `take` has it.
-    void takeLaneUnit(LanePiece& piece, const LaneUnit& unit, std::uint64_t end) {
+    [[gnu::always_inline]] void takeLaneUnit(LanePiece& piece, const LaneUnit& unit,
+                                             std::uint64_t end) {
         if (piece.overlong) {
             if (!unit.blank && !unit.breakBefore) {
                 return;  // the piece runs on to the next place to break
             }
-            laneCut(piece, unit.start, unit.blank);
-            piece.overlong = false;
-            piece.column = carriedColumns_;
-            piece.textStarted = false;
+            endOverlongPiece(piece, unit);
             if (unit.blank) {
                 return;
             }
@@ -561,9 +557,17 @@ private:
         }
     }
 
+    // An overlong piece ends before a place to break, the unit at it.
+    [[gnu::noinline]] void endOverlongPiece(LanePiece& piece, const LaneUnit& unit) {
+        laneCut(piece, unit.start, unit.blank);
+        piece.overlong = false;
+        piece.column = carriedColumns_;
+        piece.textStarted = false;
+    }
+
     // The piece is wider than the width with the unit that ends at `end`: cut at its place to
     // break, measuring what follows that place anew; or, with none, overlong.
-    void overflowLane(LanePiece& piece, std::uint64_t end) {
+    [[gnu::noinline]] void overflowLane(LanePiece& piece, std::uint64_t end) {
         if (piece.hasCandidate) {
             laneCut(piece, piece.candidateAt, piece.candidateBlank);
             piece.column = carriedColumns_ + piece.column - piece.candidateColumn -

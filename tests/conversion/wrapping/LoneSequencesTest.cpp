@@ -19,21 +19,21 @@ namespace {
 LoneSequence Decoded(const std::string& bytes, Count count, bool wide) {
     const std::size_t length = CharLength(bytes.data(), bytes.data() + bytes.size());
     if (length < 2) {
-        return {0, 0, false, 0};
+        return {0, 0, false, false, 0};
     }
     const char32_t c = CodePoint(bytes.substr(0, length));
     if (count == Count::Characters) {
-        return {length, 1, false, c};
+        return {length, 1, false, false, c};
     }
     const auto properties = unicode::PropertiesOf(c);
     const unsigned width = CodePointWidth(properties, wide);
     const auto lone = properties.graphemeBreak();
     if ((lone == unicode::GraphemeBreak::Other && !properties.extendedPictographic()) ||
         lone == unicode::GraphemeBreak::LV || lone == unicode::GraphemeBreak::LVT) {
-        return {length, width, false, c};
+        return {length, width, false, false, c};
     }
     if (properties.graphemeBreak() != unicode::GraphemeBreak::Extend) {
-        return {0, 0, false, 0};
+        return {0, 0, false, false, 0};
     }
     ClusterWidth cluster;
     cluster.start('a', unicode::PropertiesOf('a'), 1);
@@ -46,9 +46,9 @@ LoneSequence Decoded(const std::string& bytes, Count count, bool wide) {
     afterEmojiBase.add(c, properties, width);
     if (cluster.columns() != 1 + width || afterPictograph.columns() != 2 + width ||
         afterEmojiBase.columns() != 1 + width) {
-        return {0, 0, false, 0};
+        return {0, 0, false, false, 0};
     }
-    return {length, width, true, c};
+    return {length, width, true, false, c};
 }
 
 // Every sequence of a lead byte and continuation bytes of two or three bytes, overlong forms
@@ -79,6 +79,23 @@ TEST(LoneSequences, TellWhatDecodingTellsOfEveryTwoAndThreeByteSequence) {
                     }
                 }
             }
+        }
+    }
+}
+
+// ASCII: a printable character is lone and a column wide, the blank too and a blank, and every
+// other byte (a tab, a control, a line end) is none, whatever the measure.
+TEST(LoneSequences, TellPrintableAsciiAndTheBlank) {
+    for (const Count count : {Count::Columns, Count::Characters}) {
+        const LoneSequences& tables = LoneSequencesFor(count, false);
+        for (unsigned c = 0; c < 0x80; ++c) {
+            const std::string bytes{static_cast<char>(c), 'x', 'x'};
+            const LoneSequence told = LoneSequenceAt(tables, bytes.data());
+            const bool printable = c >= ' ' && c < 0x7F;
+            EXPECT_EQ(told.length, printable ? 1u : 0u) << c;
+            EXPECT_EQ(told.columns, printable ? 1u : 0u) << c;
+            EXPECT_FALSE(told.mark) << c;
+            EXPECT_EQ(told.blank, c == ' ') << c;
         }
     }
 }
