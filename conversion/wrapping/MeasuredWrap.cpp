@@ -452,6 +452,17 @@ private:
         while (i < limit) {
             const auto byte = static_cast<unsigned char>(p[i]);
             if (byte == ' ') {
+                if constexpr (!JudgesBreaks) {
+                    // Where plain text follows, a piece at a time instead of a word.
+                    if (pending) {
+                        takeLaneUnit(piece, unit, base + i);
+                        pending = false;
+                    }
+                    if (const std::size_t after = stridePlain(piece, p, i, limit); after != i) {
+                        i = after;
+                        continue;
+                    }
+                }
                 if constexpr (JudgesBreaks) {
                     beforeLast = judge;
                     judge.breakBefore(' ');  // never: the blank's break is the blank rule's
@@ -529,9 +540,108 @@ private:
         return end;
     }
 
+    // --- Plain text in strides: the lane's rule a piece at a time where every byte is printable
+    // ASCII or a blank, each a cluster of one column (none of them joined by a mark, as the byte
+    // after the last one looked at is plain too), as the fast path wraps: the byte that makes
+    // the piece too wide is `width - column` bytes on, and the cut is at the last blank before
+    // it, found eight bytes at a time. Returns where it stopped, after which the text is measured
+    // by the lane's steps; `i` when it took nothing.
+    std::size_t stridePlain(LanePiece& piece, const char* p, std::size_t i, std::size_t limit) {
+        const std::uint64_t base = next_;
+        for (;;) {
+            if (piece.overlong && !endOverlongStride(piece, p, i, limit)) {
+                return i;
+            }
+            const auto room = static_cast<std::size_t>(width_ - piece.column);
+            const std::size_t wanted = std::min(room + 2, limit - i);
+            const std::size_t plain = PlainLength(p + i, wanted);
+            if (plain < room + 2) {
+                return takePlain(piece, p, i, plain == 0 ? i : i + plain - 1);
+            }
+            if (piece.hasCandidate && base + i + room + 2 - piece.candidateAt > limits_.heldBytes) {
+                return i;  // held long: the steps give the break up where they would
+            }
+            const std::size_t over = i + room;
+            const void* blank = p[over] == ' ' ? p + over : LastBlank(p + i, room);
+            if (blank != nullptr) {
+                const auto at = static_cast<std::size_t>(static_cast<const char*>(blank) - p);
+                laneCut(piece, base + at, true);
+                piece.column = carriedColumns_;
+                piece.hasCandidate = false;
+                piece.textStarted = true;
+                i = at + 1;
+            } else if (piece.hasCandidate) {
+                return i;  // the place to break is before the stride: the steps cut there
+            } else {
+                ++result_.overlongLines;
+                piece.overlong = true;
+                i = over;
+            }
+        }
+    }
+
+    // An overlong piece runs on to its next blank, which ends it (dropped); false when the plain
+    // text ends first, or the blank has a mark after it.
+    bool endOverlongStride(LanePiece& piece, const char* p, std::size_t& i, std::size_t limit) {
+        const std::size_t at = i + PrintableWordLength(p + i, limit - i);
+        if (at >= limit || p[at] != ' ' || PlainLength(p + at + 1, 1) == 0) {
+            return false;
+        }
+        endOverlongPiece(piece, {next_ + at, 1, true, false});
+        piece.textStarted = true;
+        i = at + 1;
+        return true;
+    }
+
+    // The plain bytes from `i` to `end`, which fit in the piece: counted, and the last blank
+    // among them is its place to break.
+    std::size_t takePlain(LanePiece& piece, const char* p, std::size_t i, std::size_t end) {
+        if (end == i) {
+            return i;
+        }
+        if (const void* blank = LastBlank(p + i, end - i); blank != nullptr) {
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(blank) - p);
+            piece.hasCandidate = true;
+            piece.candidateBlank = true;
+            piece.candidateAt = next_ + at;
+            piece.candidateColumn = piece.column + (at - i);
+        }
+        piece.column += end - i;
+        piece.textStarted = true;
+        return end;
+    }
+
+    // The last blank among the `count` bytes at `p`, or null: eight bytes at a time from the end,
+    // each byte that equals the blank told exactly by its high bit (no carry crosses a byte).
+    static const char* LastBlank(const char* p, std::size_t count) {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t Lows = 0x7F7F7F7F7F7F7F7F;
+            constexpr std::uint64_t Blanks = 0x2020202020202020;
+            for (; count >= 8; count -= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p + count - 8, sizeof word);
+                const std::uint64_t x = word ^ Blanks;
+                const std::uint64_t zero = ~(((x & Lows) + Lows) | x | Lows);
+                if (zero != 0) {
+                    return p + count - 8 + (63 - std::countl_zero(zero)) / 8;
+                }
+            }
+        }
+        for (; count > 0; --count) {
+            if (p[count - 1] == ' ') {
+                return p + count - 1;
+            }
+        }
+        return nullptr;
+    }
+
+    // The bytes from `p`, at most `most`, that are printable ASCII or blanks.
+    static std::size_t PlainLength(const char* p, std::size_t most) {
+        return AsciiRunLength(p, most, ' ');
+    }
+
     // The rule on a unit that the lane has measured, which ends at `end`: as `take` has it.
-    [[gnu::always_inline]] void takeLaneUnit(LanePiece& piece, const LaneUnit& unit,
-                                             std::uint64_t end) {
+    [[gnu::always_inline]] void takeLaneUnit(LanePiece& piece, LaneUnit unit, std::uint64_t end) {
         if (piece.overlong) {
             if (!unit.blank && !unit.breakBefore) {
                 return;  // the piece runs on to the next place to break
@@ -558,7 +668,7 @@ private:
     }
 
     // An overlong piece ends before a place to break, the unit at it.
-    [[gnu::noinline]] void endOverlongPiece(LanePiece& piece, const LaneUnit& unit) {
+    [[gnu::noinline]] void endOverlongPiece(LanePiece& piece, LaneUnit unit) {
         laneCut(piece, unit.start, unit.blank);
         piece.overlong = false;
         piece.column = carriedColumns_;
@@ -589,28 +699,33 @@ private:
         piece.emitted = at + (dropBlank ? 1 : 0);
     }
 
-    // The bytes from `p` that are printable ASCII other than the blank, at least the first and
-    // at most `most`: eight at a time, in a 64-bit word, where the processor puts the first
-    // byte lowest.
+    // The bytes from `p` that are printable ASCII other than the blank, at most `most`.
     static std::size_t PrintableWordLength(const char* p, std::size_t most) {
+        return AsciiRunLength(p, most, '!');
+    }
+
+    // The bytes from `p`, at most `most`, from `lowest` (the blank or '!') to '~': eight at a
+    // time, in a 64-bit word, where the processor puts the first byte lowest.
+    static std::size_t AsciiRunLength(const char* p, std::size_t most, char lowest) {
         std::size_t length = 0;
         if constexpr (std::endian::native == std::endian::little) {
             constexpr std::uint64_t Ones = 0x0101010101010101;
             constexpr std::uint64_t Highs = 0x8080808080808080;
+            const std::uint64_t toHigh = (0x80 - static_cast<std::uint64_t>(lowest)) * Ones;
             while (length + 8 <= most) {
                 std::uint64_t word;
                 std::memcpy(&word, p + length, sizeof word);
-                // A byte from 0x21 to 0x7E has its high bit clear, and set once 0x5F is added,
-                // and clear once 1 is: what a byte below the first that is not carries into the
-                // next is nothing.
-                const std::uint64_t other = (word | ~(word + 0x5F * Ones) | (word + Ones)) & Highs;
+                // A byte from `lowest` to 0x7E has its high bit clear, and set once 0x80 less
+                // `lowest` is added, and clear once 1 is: a byte below the first that is not
+                // carries nothing into the next.
+                const std::uint64_t other = (word | ~(word + toHigh) | (word + Ones)) & Highs;
                 if (other != 0) {
                     return length + static_cast<std::size_t>(std::countr_zero(other)) / 8;
                 }
                 length += 8;
             }
         }
-        while (length < most && IsPrintableAscii(p[length])) {
+        while (length < most && p[length] >= lowest && p[length] < 0x7F) {
             ++length;
         }
         return length;
