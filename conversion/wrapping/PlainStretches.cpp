@@ -8,10 +8,8 @@
 
 namespace foldwright {
 
-namespace {
+namespace {}  // namespace
 
-// The end of the last whole line in bytes [0, size), just after its terminator; 0 if none. A CR
-// at the very end is no whole line's end, since an LF may follow.
 std::size_t LastLineEnd(const char* bytes, std::size_t size) {
     for (std::size_t i = size; i > 0; --i) {
         const char c = bytes[i - 1];
@@ -21,6 +19,8 @@ std::size_t LastLineEnd(const char* bytes, std::size_t size) {
     }
     return 0;
 }
+
+namespace {
 
 // Sixteen bytes, compared all at once where the processor has vectors (the compiler's vector
 // types, which it lowers to plain code where it has none).
@@ -147,33 +147,46 @@ std::size_t PlainStretches::read(char* buffer, std::size_t size) {
 
 // The bytes of a long line, up to its terminator and that alone.
 std::size_t PlainStretches::readToLineEnd(char* buffer, std::size_t size) {
-    if (outer_.available() == 0 && !outer_.readMore()) {
+    bool ended = false;
+    const std::size_t count = ReadToLineEnd(outer_, buffer, size, ended);
+    if (ended) {
         toLineEnd_ = false;
         end_ = outer_.position();
+    }
+    return count;
+}
+
+std::size_t ReadToLineEnd(TextReader& outer, char* buffer, std::size_t size, bool& ended) {
+    const auto give = [&](std::size_t count) {
+        std::memcpy(buffer, outer.begin(), count);
+        outer.consume(count);
+        return count;
+    };
+    if (outer.available() == 0 && !outer.readMore()) {
+        ended = true;
         return 0;
     }
-    const char* bytes = outer_.begin();
-    const std::size_t count = std::min(size, outer_.available());
+    const char* bytes = outer.begin();
+    const std::size_t count = std::min(size, outer.available());
     const char* terminator = FirstLineEndByte(bytes, bytes + count);
     if (terminator == bytes + count) {
-        return give(buffer, count);
+        return give(count);
     }
     std::size_t length = static_cast<std::size_t>(terminator - bytes) + 1;
     if (*terminator == '\r') {
         // Its LF, if one follows, ends the same line.
-        if (length == outer_.available()) {
-            outer_.require(length + 1);
-            bytes = outer_.begin();
+        if (length == outer.available()) {
+            outer.require(length + 1);
+            bytes = outer.begin();
         }
-        if (length < outer_.available() && bytes[length] == '\n' && length < size) {
+        if (length < outer.available() && bytes[length] == '\n' && length < size) {
             ++length;
-        } else if (length < outer_.available() && bytes[length] == '\n') {
-            return give(buffer, length - 1);  // the CR LF in the next read, whole
+        } else if (length < outer.available() && bytes[length] == '\n') {
+            return give(length - 1);  // the CR LF in the next read, whole
         }
     }
-    toLineEnd_ = false;
-    end_ = outer_.position() + length;
-    return give(buffer, length);
+    ended = true;
+    return give(length);
 }
 
 std::size_t PlainStretches::give(char* buffer, std::size_t count) {
@@ -184,9 +197,9 @@ std::size_t PlainStretches::give(char* buffer, std::size_t count) {
 
 WrapResult WrapInPlainStretches(TextReader& source, TextWriter& destination, LineWidth width,
                                 const TextMeasure& measure, BreakOpportunities* breaks,
-                                std::size_t lookAhead) {
+                                std::size_t lookAhead, std::size_t blockSize) {
     PlainStretches stretches(source, lookAhead);
-    TextReader reader(stretches, TextReader::DefaultBlockSize, source.position());
+    TextReader reader(stretches, blockSize, source.position());
     WrapResult total;
     while (stretches.next()) {
         reader.resume();

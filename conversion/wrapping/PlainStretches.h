@@ -22,6 +22,15 @@ inline bool IsPlainLineByte(char c) {
     return (static_cast<unsigned char>(byte - 0x20) < 0x5F) | (byte == '\r') | (byte == '\n');
 }
 
+// The end of the last whole line in bytes [0, size), just after its terminator; 0 if none. A CR
+// at the very end is no whole line's end, since an LF may follow.
+std::size_t LastLineEnd(const char* bytes, std::size_t size);
+
+// Gives `buffer` the bytes of `outer` from its next one up to its first line end, at most
+// `size`: fewer when the terminator comes first (a CR LF whole), and `ended` set once the
+// terminator, or the end of `outer`, has been reached.
+std::size_t ReadToLineEnd(TextReader& outer, char* buffer, std::size_t size, bool& ended);
+
 // The lines of `outer` in stretches, each of whole lines that are all plain or of lines that are
 // not (or of one line too long to be looked at whole), as a source that gives one stretch and
 // then pauses (a read gives 0) until the next is asked for.
@@ -54,9 +63,10 @@ private:
 
 // WrapLines with `measure`, which has no prefix: the plain lines on the fast path, the others
 // measured (WrapMeasured), stretch by stretch, which gives the bytes that measuring every line
-// gives.
+// gives; the stretches are read in blocks of `blockSize`.
 WrapResult WrapInPlainStretches(TextReader& source, TextWriter& destination, LineWidth width,
                                 const TextMeasure& measure, BreakOpportunities* breaks,
-                                std::size_t lookAhead = PlainStretches::DefaultLookAhead);
+                                std::size_t lookAhead = PlainStretches::DefaultLookAhead,
+                                std::size_t blockSize = TextReader::DefaultBlockSize);
 
 }  // namespace foldwright

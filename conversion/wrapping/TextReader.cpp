@@ -26,7 +26,9 @@ bool TextReader::readMore() {
             buffer_.resize(end_ + 2 * blockSize_ + ReadableSlack);
         }
     }
-    const std::size_t count = source_.read(buffer_.data() + end_, capacity() - end_);
+    const std::size_t asked = capacity() - end_;
+    const std::size_t count = source_.read(buffer_.data() + end_, asked);
+    lastReadShort_ = count < asked;
     if (count == 0) {
         ended_ = true;
         return false;

@@ -42,6 +42,9 @@ public:
     }
     // Reads one more block behind the available bytes; false when the source has ended.
     bool readMore();
+    // Whether the last read gave less than it asked for, as a pipe or a terminal gives what it
+    // has: the next read may wait for the bytes to come.
+    bool lastReadShort() const { return lastReadShort_; }
     // Reads again after an end that the source gave for a pause (InterleavedSource), not for
     // good.
     void resume() { ended_ = false; }
@@ -58,6 +61,7 @@ private:
     std::size_t end_ = 0;
     std::uint64_t compacted_ = 0;  // bytes moved out of the front of the buffer
     bool ended_ = false;
+    bool lastReadShort_ = false;
 };
 
 }  // namespace foldwright

@@ -11,6 +11,7 @@
 #include "conversion/wrapping/BlockClassifier.h"
 #include "conversion/wrapping/ByteOrderMark.h"
 #include "conversion/wrapping/FittingLines.h"
+#include "conversion/wrapping/LineChunks.h"
 #include "conversion/wrapping/MeasuredWrap.h"
 #include "conversion/wrapping/PlainStretches.h"
 #include "conversion/wrapping/ProcessorFeatures.h"
@@ -525,11 +526,8 @@ WrapResult WrapLines(TextReader& source, TextWriter& destination, LineWidth widt
     if (MeasuresCharactersAlone(measure)) {
         return WrapLines(source, destination, width);
     }
-    const auto breaks = BreakOpportunitiesFor(measure);
-    if (measure.prefix == Prefix::None) {
-        return WrapInPlainStretches(source, destination, width, measure, breaks.get());
-    }
-    return WrapMeasured(source, destination, width, measure, breaks.get());
+    return WrapMeasuredTextInChunks(source, destination, width, measure,
+                                    LineChunkingForThisMachine());
 }
 
 }  // namespace foldwright

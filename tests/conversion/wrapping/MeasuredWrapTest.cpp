@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion/files/MemoryStreams.h"
 #include "conversion/output/TextWriter.h"
+#include "conversion/wrapping/LineChunks.h"
 #include "conversion/wrapping/MeasuredWrap.h"
 #include "conversion/wrapping/PlainStretches.h"
 #include "tests/support/NamedCase.h"
@@ -448,6 +452,126 @@ TEST(MeasuredWrapDifferential, AgreesWithTheModelOnRandomSources) {
         const auto model = ReferenceMeasuredWrap(source, w, TextMeasure{});
         ASSERT_EQ(model.output, fast.output) << ::testing::PrintToString(source);
         ASSERT_EQ(model.overlongLines, fast.overlongLines);
+    }
+}
+
+// The measured text in chunks, read in blocks of 64 bytes and reads of at most `maxRead`.
+Wrapped WrapInChunksInMemory(std::string_view source, int width, const TextMeasure& measure,
+                             LineEnding ending, const LineChunking& chunking, std::size_t maxRead) {
+    MemorySource input(source, maxRead);
+    MemorySink output;
+    TextReader reader(input, 16);
+    TextWriter writer(output, 64, ending);
+    const WrapResult result =
+        WrapMeasuredTextInChunks(reader, writer, static_cast<LineWidth>(width), measure, chunking);
+    writer.flush();
+    return {output.bytes(), result.overlongLines};
+}
+
+// Wrapped in chunks of whole lines on threads of their own, the bytes and the count of overlong
+// lines are those of the calling thread alone, on every measure: chunks smaller than most lines
+// (which then stream) and larger than some, CR LF across a chunk's edge, a byte-order mark at
+// the start, a last line without its end, reads of a few bytes, one to three workers.
+TEST(LineChunks, GiveTheBytesOfTheCallingThreadAlone) {
+    // A byte-order mark is one at the start of the text alone: inside, a character like another,
+    // also at the start of a chunk (of 17 bytes, which the lines here fill).
+    std::string marked;
+    std::string expected =
+        "\xEF\xBB\xBF"
+        "cd ef\nghijklm\n";
+    for (int i = 0; i < 3; ++i) {
+        marked +=
+            "\xEF\xBB\xBF"
+            "cd ef\nghijklm\n";
+        expected += i > 0 ? "\xEF\xBB\xBF"
+                            "cd\nef\nghijklm\n"
+                          : "";
+    }
+    const TextMeasure indent{.prefix = Prefix::Indent};
+    EXPECT_EQ(WrapInChunksInMemory(marked, 5, indent, LineEnding::Lf, {17, 2}, 64).output,
+              expected);
+    std::mt19937 random(2027);
+    const std::vector<TextMeasure> measures = EveryMeasure();
+    for (int round = 0; round < 600; ++round) {
+        std::string source = round % 7 == 0 ? "\xEF\xBB\xBF" : "";
+        for (int line = static_cast<int>(random() % 6); line >= 0; --line) {
+            source += RandomSource(random) + (random() % 2 ? "\r\n" : "\n");
+        }
+        source += RandomSource(random);
+        const int w = static_cast<int>(random() % 18);
+        const TextMeasure& measure = measures[static_cast<std::size_t>(round) % measures.size()];
+        const LineEnding ending = round % 2 ? LineEnding::Lf : LineEnding::CrLf;
+        // Short reads, as a pipe gives them: what is wrapped goes out before each next read.
+        const std::size_t maxRead = round % 3 == 0 ? 24 : static_cast<std::size_t>(-1);
+        const LineChunking chunks{round % 3 == 0 ? 4 + random() % 9 : 4 + random() % 60,
+                                  1 + static_cast<unsigned>(random() % 3)};
+        const Wrapped alone = WrapInChunksInMemory(source, w, measure, ending,
+                                                   LineChunking{chunks.chunkBytes, 0}, maxRead);
+        const Wrapped chunked = WrapInChunksInMemory(source, w, measure, ending, chunks, maxRead);
+        ASSERT_EQ(chunked.output, alone.output)
+            << "round " << round << ", width " << w << ", chunks of " << chunks.chunkBytes
+            << ", workers " << chunks.workers << ", source " << ::testing::PrintToString(source);
+        ASSERT_EQ(chunked.overlongLines, alone.overlongLines) << "round " << round;
+    }
+}
+
+// A source that gives its first `first` bytes at once, then ten at a time or a line at a time,
+// as a pipe gives what comes; at each read after the first it records what the destination has
+// by then.
+class TricklingSource final : public ByteSource {
+public:
+    TricklingSource(std::string_view bytes, std::size_t first, bool byLines, const MemorySink& seen)
+        : bytes_(bytes), first_(first), byLines_(byLines), seen_(seen) {}
+
+    std::size_t read(char* buffer, std::size_t size) override {
+        if (given_ > 0) {
+            seenAtReads.push_back({given_, seen_.bytes()});
+        }
+        const std::size_t line = bytes_.find('\n', given_) + 1 - given_;
+        const std::size_t later = byLines_ ? line : 10;
+        const std::size_t count =
+            std::min({size, bytes_.size() - given_, given_ == 0 ? first_ : later});
+        std::memcpy(buffer, bytes_.data() + given_, count);
+        given_ += count;
+        return count;
+    }
+
+    // How many bytes had been given, and what the destination had, at each read.
+    std::vector<std::pair<std::size_t, std::string>> seenAtReads;
+
+private:
+    std::string_view bytes_;
+    std::size_t first_;
+    bool byLines_;
+    const MemorySink& seen_;
+    std::size_t given_ = 0;
+};
+
+// In chunks too, a source that may wait at its next read gets the lines it has given wrapped and
+// written before that read: each line as it comes, not when the chunks after it are cut.
+TEST(LineChunks, WriteTheLinesGivenBeforeAReadThatMayWait) {
+    std::string source;
+    for (int i = 0; i < 100; ++i) {
+        source += "\u4E2D\u6587 words " + std::to_string(i) + " \u6587\u5B57\u4E2D\u6587\n";
+    }
+    const TextMeasure columns{.count = Count::Columns};
+    for (const bool byLines : {false, true}) {
+        MemorySink output;
+        TricklingSource trickling(source, 1500, byLines, output);
+        TextReader reader(trickling, 1024);
+        TextWriter writer(output, 1, LineEnding::Lf);  // every write but the last reaches the sink
+        WrapMeasuredTextInChunks(reader, writer, 12, columns, {64, 2});
+        writer.flush();
+        EXPECT_EQ(output.bytes(),
+                  ReferenceMeasuredWrap(source, 12, columns, LineEnding::Lf).output);
+        ASSERT_GT(trickling.seenAtReads.size(), 10u);
+        for (const auto& [given, seen] : trickling.seenAtReads) {
+            const std::string lines = source.substr(0, source.rfind('\n', given - 1) + 1);
+            std::string expected = ReferenceMeasuredWrap(lines, 12, columns, LineEnding::Lf).output;
+            expected.pop_back();  // the writer's block of one byte holds the last line end
+            EXPECT_EQ(seen.substr(0, expected.size()), expected)
+                << "after " << given << " bytes, by lines " << byLines;
+        }
     }
 }
 
