@@ -72,6 +72,24 @@ private:
     bool ended_ = false;
 };
 
+// The next `size` bytes of `outer`, which it holds, then none.
+class BufferedPart final : public ByteSource {
+public:
+    BufferedPart(TextReader& outer, std::size_t size) : outer_(outer), left_(size) {}
+
+    std::size_t read(char* buffer, std::size_t size) override {
+        const std::size_t count = std::min(size, left_);
+        std::memcpy(buffer, outer_.begin(), count);
+        outer_.consume(count);
+        left_ -= count;
+        return count;
+    }
+
+private:
+    TextReader& outer_;
+    std::size_t left_;
+};
+
 // Threads that wrap chunks handed to them, each as the calling thread would.
 class ChunkWorkers {
 public:
@@ -187,6 +205,9 @@ public:
             const std::size_t whole = LastLineEnd(source_.begin(), size);
             if (whole == 0) {
                 streamFirstLine();
+            } else if (measure_.prefix == Prefix::None &&
+                       FirstNotPlain(source_.begin(), whole) == whole) {
+                wrapPlainHere(whole);
             } else {
                 hand(whole);
             }
@@ -208,13 +229,23 @@ private:
         inFlight_.push_back(std::move(chunk));
     }
 
-    // A line that no chunk holds whole, after what comes before it.
+    // A line that no chunk holds whole, after what comes before it: measured as it streams.
     void streamFirstLine() {
         writeAll();
         FirstLine line(source_);
         TextReader reader(line, TextReader::DefaultBlockSize, source_.position());
+        const auto breaks = BreakOpportunitiesFor(measure_);
         result_.overlongLines +=
-            WrapMeasuredText(reader, destination_, width_, measure_).overlongLines;
+            WrapMeasured(reader, destination_, width_, measure_, breaks.get()).overlongLines;
+    }
+
+    // Plain lines alone, which the fast path wraps as they are measured, here rather than on a
+    // worker: a copy less of each byte, which is what plain text costs.
+    void wrapPlainHere(std::size_t size) {
+        writeAll();
+        BufferedPart part(source_, size);
+        TextReader reader(part, TextReader::DefaultBlockSize, source_.position());
+        result_.overlongLines += WrapLines(reader, destination_, width_).overlongLines;
     }
 
     // A source that gives what it has may wait at the next read: what is wrapped goes out first,

@@ -26,9 +26,10 @@ struct LineChunking {
     unsigned workers = 0;
 };
 
-// The chunking for the processors that this process may run on: none where the reading and
-// writing threads take them all, and at most four workers, which keep the memory that the
-// chunks in flight take within a few megabytes.
+// The chunking for the processors that this process may run on: those that the reading and
+// writing threads leave, at most eight, which keeps the memory of the chunks in flight within a
+// few megabytes; none on three processors or fewer, where one worker would only take turns with
+// the reading thread.
 LineChunking LineChunkingForThisMachine();
 
 // WrapMeasuredText in chunks: the same bytes. The calling thread reads, cuts the chunks (two

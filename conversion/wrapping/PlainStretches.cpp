@@ -8,8 +8,6 @@
 
 namespace foldwright {
 
-namespace {}  // namespace
-
 std::size_t LastLineEnd(const char* bytes, std::size_t size) {
     for (std::size_t i = size; i > 0; --i) {
         const char c = bytes[i - 1];
@@ -40,7 +38,8 @@ bool AnyNotPlainIn64(const char* bytes) {
     return (halves[0] | halves[1]) != 0;
 }
 
-// The first byte in [0, size) that is not a plain line's, or `size`.
+}  // namespace
+
 std::size_t FirstNotPlain(const char* bytes, std::size_t size) {
     std::size_t at = 0;
     while (at + 64 <= size && !AnyNotPlainIn64(bytes + at)) {
@@ -51,6 +50,8 @@ std::size_t FirstNotPlain(const char* bytes, std::size_t size) {
     }
     return at;
 }
+
+namespace {
 
 // The first CR or LF in [from, end), or `end`: by memchr, which the C library runs on vectors,
 // for each in windows that double, so that a text whose lines end with CR alone is not searched

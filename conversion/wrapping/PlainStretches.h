@@ -22,6 +22,10 @@ inline bool IsPlainLineByte(char c) {
     return (static_cast<unsigned char>(byte - 0x20) < 0x5F) | (byte == '\r') | (byte == '\n');
 }
 
+// The first byte in [0, size) that is not a plain line's (IsPlainLineByte), or `size`: 64 bytes
+// at a time on vectors.
+std::size_t FirstNotPlain(const char* bytes, std::size_t size);
+
 // The end of the last whole line in bytes [0, size), just after its terminator; 0 if none. A CR
 // at the very end is no whole line's end, since an LF may follow.
 std::size_t LastLineEnd(const char* bytes, std::size_t size);

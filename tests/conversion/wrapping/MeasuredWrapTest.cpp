@@ -460,7 +460,7 @@ Wrapped WrapInChunksInMemory(std::string_view source, int width, const TextMeasu
                              LineEnding ending, const LineChunking& chunking, std::size_t maxRead) {
     MemorySource input(source, maxRead);
     MemorySink output;
-    TextReader reader(input, 16);
+    TextReader reader(input, 64);
     TextWriter writer(output, 64, ending);
     const WrapResult result =
         WrapMeasuredTextInChunks(reader, writer, static_cast<LineWidth>(width), measure, chunking);
@@ -488,8 +488,19 @@ TEST(LineChunks, GiveTheBytesOfTheCallingThreadAlone) {
                           : "";
     }
     const TextMeasure indent{.prefix = Prefix::Indent};
-    EXPECT_EQ(WrapInChunksInMemory(marked, 5, indent, LineEnding::Lf, {17, 2}, 64).output,
+    EXPECT_EQ(WrapInChunksInMemory(marked, 5, indent, LineEnding::Lf, {17, 2},
+                                   static_cast<std::size_t>(-1))
+                  .output,
               expected);
+    // Lines of printable ASCII alone still carry their prefix, chunk after chunk.
+    std::string indented;
+    for (int i = 0; i < 8; ++i) {
+        indented += "    indented text that is too long\n";
+    }
+    const Wrapped carried = WrapInChunksInMemory(indented, 20, indent, LineEnding::Lf, {40, 2},
+                                                 static_cast<std::size_t>(-1));
+    EXPECT_EQ(carried.output, ReferenceMeasuredWrap(indented, 20, indent, LineEnding::Lf).output);
+    EXPECT_NE(carried.output.find("\n    that is too long\n"), std::string::npos);
     std::mt19937 random(2027);
     const std::vector<TextMeasure> measures = EveryMeasure();
     for (int round = 0; round < 600; ++round) {
