@@ -74,6 +74,46 @@ public:
         return allowed;
     }
 
+    // Takes the code points of printable ASCII at `p`, `count` of them, after the first of a word
+    // (whose break the caller has judged), where no break is taken: a letter after a letter
+    // leaves the context as it is in most texts, and then the automaton is not looked at again
+    // until the input changes.
+    void passAscii(const char* p, std::size_t count) {
+        using namespace cjk_breaks;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto c = static_cast<unsigned char>(p[i]);
+            const std::uint16_t in = entries_[c];
+            if ((in & InputMask) == stayingInput_ && row_ == stayingRow_) {
+                previousCode_ = c;
+                previous_ = in;
+                continue;
+            }
+            const std::uint16_t entry = automaton_[row_ + (in & InputMask)];
+            const bool stays =
+                (entry & line_breaking::RowMask) == row_ && (entry & line_breaking::Joined) == 0;
+            stayingInput_ = stays ? (in & InputMask) : NoInput;
+            stayingRow_ = row_;
+            row_ = entry & line_breaking::RowMask;
+            if ((entry & line_breaking::Joined) == 0) {
+                previousCode_ = c;
+                previous_ = in;
+            }
+        }
+    }
+
+    // What the run has judged so far, to go back to.
+    struct Mark {
+        std::uint16_t row;
+        char32_t previousCode;
+        std::uint16_t previous;
+    };
+    Mark mark() const { return {row_, previousCode_, previous_}; }
+    void backTo(const Mark& mark) {
+        row_ = mark.row;
+        previousCode_ = mark.previousCode;
+        previous_ = mark.previous;
+    }
+
     void store(LineBreakState& state) const {
         state.row = row_;
         state.previousCode = previousCode_;
@@ -89,6 +129,10 @@ private:
     std::uint16_t row_;
     char32_t previousCode_;
     std::uint16_t previous_;  // the entry of the previous code point, for its flags
+    // An input that leaves the context `stayingRow_` as it is, with no break (passAscii).
+    static constexpr std::uint16_t NoInput = 0xFFFF;
+    std::uint16_t stayingInput_ = NoInput;
+    std::uint16_t stayingRow_ = 0;
 };
 
 }  // namespace foldwright

@@ -428,7 +428,8 @@ private:
         // Room after the last sequence begun for one more to be looked at whole.
         const std::size_t limit = have - 2 * LongestCharacter;
         CjkBreakRun judge = JudgesBreaks ? CjkBreakRun(*rules) : CjkBreakRun(LineBreakState{});
-        CjkBreakRun beforeLast = judge;  // the judge before the last cluster's first code point
+        // What the judge had judged before the last cluster's first code point.
+        CjkBreakRun::Mark beforeLast = judge.mark();
         LaneUnit unit{};
         bool pending = false;
         std::size_t lastCluster = 0;  // where the last cluster of `unit` starts
@@ -464,7 +465,7 @@ private:
                     }
                 }
                 if constexpr (JudgesBreaks) {
-                    beforeLast = judge;
+                    beforeLast = judge.mark();
                     judge.breakBefore(' ');  // never: the blank's break is the blank rule's
                 }
                 startCluster(i, 1, true, false);
@@ -479,11 +480,12 @@ private:
                 const std::size_t length = PrintableWordLength(p + i, limit - i);
                 bool breakBefore = false;
                 if constexpr (JudgesBreaks) {
-                    beforeLast = judge;
+                    beforeLast = judge.mark();
                     breakBefore = judge.breakBefore(byte);
-                    for (std::size_t k = 1; k < length; ++k) {
-                        beforeLast = judge;
-                        judge.breakBefore(static_cast<unsigned char>(p[i + k]));
+                    if (length > 1) {
+                        judge.passAscii(p + i + 1, length - 2);
+                        beforeLast = judge.mark();
+                        judge.passAscii(p + i + length - 1, 1);
                     }
                 }
                 startCluster(i, length, false, breakBefore);
@@ -509,7 +511,7 @@ private:
             } else {
                 bool breakBefore = false;
                 if constexpr (JudgesBreaks) {
-                    beforeLast = judge;
+                    beforeLast = judge.mark();
                     breakBefore = judge.breakBefore(sequence.code);
                 }
                 startCluster(i, sequence.columns, false, breakBefore);
@@ -526,7 +528,7 @@ private:
             } else {
                 end = base + lastCluster;
                 if constexpr (JudgesBreaks) {
-                    judge = beforeLast;
+                    judge.backTo(beforeLast);
                 }
                 if (end > unit.start) {
                     unit.columns -= lastColumns;

@@ -261,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The run, judging code points with its look-ups and locals, answers as CjkBreakBefore does and
 // leaves the state as it would, from any state it is handed: also after a CJK character beyond
-// the basic plane, which its entries do not cover. The code points are drawn from those whose
+// the basic plane, which its entries do not cover, and after runs of ASCII that it passes
+// without answers. The code points are drawn from those whose
 // answers differ: CJK characters and punctuation, blanks, U+200B, marks, Hangul, ASCII.
 TEST(CjkBreakRun, JudgesAsCjkBreakBeforeDoes) {
     const std::vector<char32_t> pool = {' ',    'a',    '1',    '(',    ')',    '-',    '/',
@@ -278,6 +279,18 @@ TEST(CjkBreakRun, JudgesAsCjkBreakBeforeDoes) {
         LineBreakState stored = expected;
         CjkBreakRun run(stored);
         for (int i = 0; i < 12; ++i) {
+            if (random() % 4 == 0) {
+                // Printable ASCII taken without its answers: the state as if judged.
+                std::string ascii;
+                for (std::size_t k = random() % 6; k > 0; --k) {
+                    ascii += "aZ9-(/.%$ "[random() % 10];
+                }
+                run.passAscii(ascii.data(), ascii.size());
+                for (const char c : ascii) {
+                    CjkBreakBefore(expected, static_cast<unsigned char>(c));
+                }
+                continue;
+            }
             const char32_t c = pool[random() % pool.size()];
             ASSERT_EQ(run.breakBefore(c), CjkBreakBefore(expected, c))
                 << "round " << round << ", code point " << i;
