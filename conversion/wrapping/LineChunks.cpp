@@ -295,7 +295,7 @@ WrapResult WrapMeasuredText(TextReader& source, TextWriter& destination, LineWid
 }
 
 LineChunking LineChunkingForThisMachine() {
-    constexpr unsigned MostWorkers = 8;
+    constexpr unsigned MostWorkers = 10;
     const unsigned processors = AvailableProcessors();
     LineChunking chunking;
     chunking.workers = processors > 3 ? std::min(processors - 2, MostWorkers) : 0;

@@ -22,12 +22,12 @@ WrapResult WrapMeasuredText(TextReader& source, TextWriter& destination, LineWid
 // `chunkBytes`, each wrapped by one of `workers` threads as the calling thread would, since
 // every line is wrapped apart from the others. No workers: on the calling thread alone.
 struct LineChunking {
-    std::size_t chunkBytes = std::size_t{1} << 17;
+    std::size_t chunkBytes = std::size_t{1} << 16;
     unsigned workers = 0;
 };
 
 // The chunking for the processors that this process may run on: those that the reading and
-// writing threads leave, at most eight, which keeps the memory of the chunks in flight within a
+// writing threads leave, at most ten, which keeps the memory of the chunks in flight within a
 // few megabytes; none on three processors or fewer, where one worker would only take turns with
 // the reading thread.
 LineChunking LineChunkingForThisMachine();
