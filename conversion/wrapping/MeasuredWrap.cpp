@@ -189,8 +189,15 @@ private:
         runStart_ = runEnd_;
     }
 
+    // The run with the line end after it, copied in whole blocks where the reader's buffer may
+    // be read past the run (as the fast path copies its pieces), with no call for most lines.
     void writeLineEnd() {
-        flushRun();
+        if (runEnd_ != runStart_) {
+            destination_.writeLineFromSlack(at(runStart_),
+                                            static_cast<std::size_t>(runEnd_ - runStart_));
+            runStart_ = runEnd_;
+            return;
+        }
         destination_.writeLineEnd();
     }
 
@@ -550,13 +557,18 @@ private:
     // by the lane's steps; `i` when it took nothing.
     std::size_t stridePlain(LanePiece& piece, const char* p, std::size_t i, std::size_t limit) {
         const std::uint64_t base = next_;
+        std::size_t plainTo = i;  // the bytes before it are known to be plain
         for (;;) {
             if (piece.overlong && !endOverlongStride(piece, p, i, limit)) {
                 return i;
             }
             const auto room = static_cast<std::size_t>(width_ - piece.column);
             const std::size_t wanted = std::min(room + 2, limit - i);
-            const std::size_t plain = PlainLength(p + i, wanted);
+            if (plainTo < i + wanted) {
+                plainTo = std::max(plainTo, i);
+                plainTo += PlainLength(p + plainTo, i + wanted - plainTo);
+            }
+            const std::size_t plain = std::min(plainTo - i, wanted);
             if (plain < room + 2) {
                 return takePlain(piece, p, i, plain == 0 ? i : i + plain - 1);
             }
@@ -736,7 +748,9 @@ private:
     // Ends the written line and starts a continuation line with the carried prefix.
     void writeContinuation() {
         writeLineEnd();
-        destination_.write(prefix_.carried.data(), prefix_.carried.size());
+        if (!prefix_.carried.empty()) {
+            destination_.write(prefix_.carried.data(), prefix_.carried.size());
+        }
     }
 
     void takePlainAscii(std::size_t count) {
