@@ -16,6 +16,7 @@
 #include "conversion/wrapping/CodePoint.h"
 #include "conversion/wrapping/LinePrefix.h"
 #include "conversion/wrapping/LoneSequences.h"
+#include "conversion/wrapping/PlainStretches.h"
 #include "conversion/wrapping/Utf8.h"
 #include "conversion/wrapping/WrapState.h"
 
@@ -565,8 +566,7 @@ private:
             const auto room = static_cast<std::size_t>(width_ - piece.column);
             const std::size_t wanted = std::min(room + 2, limit - i);
             if (plainTo < i + wanted) {
-                plainTo = std::max(plainTo, i);
-                plainTo += PlainLength(p + plainTo, i + wanted - plainTo);
+                plainTo = PlainEnd(p, std::max(plainTo, i), limit);
             }
             const std::size_t plain = std::min(plainTo - i, wanted);
             if (plain < room + 2) {
@@ -647,6 +647,16 @@ private:
             }
         }
         return nullptr;
+    }
+
+    // Where the printable ASCII and blanks from `from` end, before `limit`: looked for in a few
+    // kilobytes at once on vectors (the plain lines' bytes, then the first line end among them),
+    // for a stride's pieces to come.
+    static std::size_t PlainEnd(const char* p, std::size_t from, std::size_t limit) {
+        constexpr std::size_t Window = 4096;
+        const char* start = p + from;
+        const std::size_t plain = FirstNotPlain(start, std::min(Window, limit - from));
+        return static_cast<std::size_t>(FirstLineEndByte(start, start + plain) - p);
     }
 
     // The bytes from `p`, at most `most`, that are printable ASCII or blanks.

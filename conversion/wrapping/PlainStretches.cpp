@@ -51,11 +51,8 @@ std::size_t FirstNotPlain(const char* bytes, std::size_t size) {
     return at;
 }
 
-namespace {
+namespace {}  // namespace
 
-// The first CR or LF in [from, end), or `end`: by memchr, which the C library runs on vectors,
-// for each in windows that double, so that a text whose lines end with CR alone is not searched
-// to its end for an LF at every line.
 const char* FirstLineEndByte(const char* from, const char* end) {
     for (std::size_t window = 64; from != end; window *= 2) {
         const char* stop = from + std::min(window, static_cast<std::size_t>(end - from));
@@ -74,6 +71,8 @@ const char* FirstLineEndByte(const char* from, const char* end) {
     }
     return end;
 }
+
+namespace {
 
 // The end of the line that starts at `from`, just after its terminator; 0 when it is not whole
 // in [from, size).

@@ -26,6 +26,11 @@ inline bool IsPlainLineByte(char c) {
 // at a time on vectors.
 std::size_t FirstNotPlain(const char* bytes, std::size_t size);
 
+// The first CR or LF in [from, end), or `end`: by memchr, which the C library runs on vectors,
+// for each in windows that double, so that a text whose lines end with CR alone is not searched
+// to its end for an LF at every line.
+const char* FirstLineEndByte(const char* from, const char* end);
+
 // The end of the last whole line in bytes [0, size), just after its terminator; 0 if none. A CR
 // at the very end is no whole line's end, since an LF may follow.
 std::size_t LastLineEnd(const char* bytes, std::size_t size);
