@@ -296,6 +296,7 @@ private:
     }
 
     static bool IsPrintableAscii(char c) { return c > ' ' && c < 0x7F; }
+    static bool IsPrintableOrBlank(char c) { return c >= ' ' && c < 0x7F; }
 
     // --- The lane: text whose code points the tables tell, wrapped with the rule's state in
     // locals. Most text is printable ASCII, blanks, and code points of two or three bytes that
@@ -327,10 +328,14 @@ private:
     // complete; false when it takes nothing, as when the first code point may join that cluster.
     bool wrapLane(const char* p, std::size_t have) {
         if (have <= 2 * LongestCharacter || next_ - lineStart_ < prefix_.length ||
-            (inCluster_ && !boundaries_.breaksBeforeOther()) || !StartsLoneCluster(lone_, p)) {
+            (inCluster_ && !boundaries_.breaksBeforeOther())) {
             return false;
         }
-        if (inCluster_ && columns_ && IsHangulSyllable(LoneSequenceAt(lone_, p).code)) {
+        const LoneSequence first = LoneSequenceAt(lone_, p);
+        if (first.length == 0 || first.mark) {
+            return false;  // it may join the cluster before it
+        }
+        if (inCluster_ && columns_ && IsHangulSyllable(first.code)) {
             return false;  // the cluster may be a leading consonant, which joins a syllable
         }
         LineBreakState* const rules = breaks_ != nullptr ? breaks_->cjkBreakState() : nullptr;
@@ -461,7 +466,10 @@ private:
         while (i < limit) {
             const auto byte = static_cast<unsigned char>(p[i]);
             if (byte == ' ') {
-                if constexpr (!JudgesBreaks) {
+                if constexpr (JudgesBreaks) {
+                    beforeLast = judge.mark();
+                    judge.breakBefore(' ');  // never: the blank's break is the blank rule's
+                } else {
                     // Where plain text follows, a piece at a time instead of a word.
                     if (pending) {
                         takeLaneUnit(piece, unit, base + i);
@@ -471,10 +479,6 @@ private:
                         i = after;
                         continue;
                     }
-                }
-                if constexpr (JudgesBreaks) {
-                    beforeLast = judge.mark();
-                    judge.breakBefore(' ');  // never: the blank's break is the blank rule's
                 }
                 startCluster(i, 1, true, false);
                 ++i;
@@ -598,7 +602,7 @@ private:
     // text ends first, or the blank has a mark after it.
     bool endOverlongStride(LanePiece& piece, const char* p, std::size_t& i, std::size_t limit) {
         const std::size_t at = i + PrintableWordLength(p + i, limit - i);
-        if (at >= limit || p[at] != ' ' || PlainLength(p + at + 1, 1) == 0) {
+        if (at >= limit || p[at] != ' ' || !IsPrintableOrBlank(p[at + 1])) {
             return false;
         }
         endOverlongPiece(piece, {next_ + at, 1, true, false});
@@ -657,11 +661,6 @@ private:
         const char* start = p + from;
         const std::size_t plain = FirstNotPlain(start, std::min(Window, limit - from));
         return static_cast<std::size_t>(FirstLineEndByte(start, start + plain) - p);
-    }
-
-    // The bytes from `p`, at most `most`, that are printable ASCII or blanks.
-    static std::size_t PlainLength(const char* p, std::size_t most) {
-        return AsciiRunLength(p, most, ' ');
     }
 
     // The rule on a unit that the lane has measured, which ends at `end`: as `take` has it.
@@ -723,33 +722,27 @@ private:
         piece.emitted = at + (dropBlank ? 1 : 0);
     }
 
-    // The bytes from `p` that are printable ASCII other than the blank, at most `most`.
+    // The bytes from `p` that are printable ASCII other than the blank, at most `most`: eight
+    // at a time, in a 64-bit word, where the processor puts the first byte lowest.
     static std::size_t PrintableWordLength(const char* p, std::size_t most) {
-        return AsciiRunLength(p, most, '!');
-    }
-
-    // The bytes from `p`, at most `most`, from `lowest` (the blank or '!') to '~': eight at a
-    // time, in a 64-bit word, where the processor puts the first byte lowest.
-    static std::size_t AsciiRunLength(const char* p, std::size_t most, char lowest) {
         std::size_t length = 0;
         if constexpr (std::endian::native == std::endian::little) {
             constexpr std::uint64_t Ones = 0x0101010101010101;
             constexpr std::uint64_t Highs = 0x8080808080808080;
-            const std::uint64_t toHigh = (0x80 - static_cast<std::uint64_t>(lowest)) * Ones;
             while (length + 8 <= most) {
                 std::uint64_t word;
                 std::memcpy(&word, p + length, sizeof word);
-                // A byte from `lowest` to 0x7E has its high bit clear, and set once 0x80 less
-                // `lowest` is added, and clear once 1 is: a byte below the first that is not
-                // carries nothing into the next.
-                const std::uint64_t other = (word | ~(word + toHigh) | (word + Ones)) & Highs;
+                // A byte from 0x21 to 0x7E has its high bit clear, and set once 0x5F is added,
+                // and clear once 1 is: a byte below the first that is not carries nothing into
+                // the next.
+                const std::uint64_t other = (word | ~(word + 0x5F * Ones) | (word + Ones)) & Highs;
                 if (other != 0) {
                     return length + static_cast<std::size_t>(std::countr_zero(other)) / 8;
                 }
                 length += 8;
             }
         }
-        while (length < most && p[length] >= lowest && p[length] < 0x7F) {
+        while (length < most && IsPrintableAscii(p[length])) {
             ++length;
         }
         return length;
